@@ -1,0 +1,28 @@
+/// @file window_zoom.h What a zoom changes on widgets beyond their table rectangles: the grids'
+/// columns and rows, and rectangles the window paints itself.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <initializer_list>
+
+class QDialog;
+class QTableWidget;
+struct WindowLayout;
+
+/// Remembers a grid's column widths, row height and heading font at 100 % and sets them at the
+/// zoom (percent). The heading is a row of the same height.
+void SetGridLayout(QTableWidget& grid, std::initializer_list<int> columnWidths, int rowHeight, int zoom);
+/// Sets a grid's remembered columns and rows at the zoom.
+void ZoomGrid(QTableWidget& grid, int zoom);
+
+/// A dialog built from its table at a zoom (percent): its font, every control of the table at its
+/// zoomed rectangle (labels moved and sized to their text), its client size zoomed with
+/// `clientHeight` (the table's height unless the dialog shows less of it).
+void ZoomDialog(QDialog& dialog, const WindowLayout& layout, int zoom, int clientHeight);
+
+/// A font grown with the zoom, in pixels or points as it is given.
+QFont ZoomedFont(const QFont& font, int zoom);
+
+/// A rectangle in layout pixels as window pixels at the zoom (its edges zoomed).
+QRect ZoomedRect(const QRect& layoutRect, int zoom);
