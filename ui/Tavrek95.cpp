@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -28,7 +27,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTranslator>
 #include <ctime>
 #include <span>
 #include <tuple>
@@ -895,20 +893,8 @@ void TForm1::SwitchLanguage(Language language)
 void TForm1::ApplyLanguage()
 {
     const Language language = state_.Program.Language;
-    // Qt's own buttons (Yes, No, Cancel, the file dialogs) follow the game's language.
-    if (qtTranslator_) {
-        QApplication::removeTranslator(qtTranslator_.get());
-        qtTranslator_.reset();
-    }
-    if (language == Language::German) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QApplication::installTranslator(translator.get());
-            qtTranslator_ = std::move(translator);
-        }
-    }
+    frontend_->ApplyLanguage(language);
     mainMenu_->ApplyLanguage(language);
-    frontend_->TitleInLanguage();
     controls_.ApplyLanguage(language);
     findChild<HistoryMenu*>()->SetLanguage(language);
     findChild<GuideMenu*>()->SetLanguage(language);

@@ -40,7 +40,6 @@ class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-class QTranslator;
 class TNGDialog;
 class TInfoDialog;
 class THighDialog;
@@ -298,7 +297,6 @@ private:
     int animationPicturesMap_ = 0;      ///< the map the pictures' map is of, 0 before the first
     qreal animationPicturesRatio_ = 0;  ///< the screen ratio they were made for
     PictureSet pictures_;
-    std::unique_ptr<QTranslator> qtTranslator_;
     TNGDialog* ngDialog_ = nullptr;
     TInfoDialog* infoDialog_ = nullptr;
     TZwischenDialog* zwischenDialog_ = nullptr;

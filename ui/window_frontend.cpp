@@ -2,10 +2,13 @@
 #include "ui/window_frontend.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTranslator>
 
 #include "commands/game_session.h"
 #include "commands/hand_over.h"
@@ -25,6 +28,9 @@ WindowFrontend::WindowFrontend(const GameSession& session, WindowFrontendParts p
     : session_(session), parts_(std::move(parts)), dialogs_(dialogs), boxes_(parts_.Window)
 {
 }
+
+// Out of line, where the translator is a whole type; it takes itself out of the application.
+WindowFrontend::~WindowFrontend() = default;
 
 void WindowFrontend::ShowMessage(const LocalText& text, const LocalText& caption, MessageIcon icon)
 {
@@ -115,10 +121,21 @@ void WindowFrontend::ShowBestOpponentDialog()
 
 void WindowFrontend::UpdateTitle() { parts_.Window->setWindowTitle(Q(session_.Title(lastCaption_))); }
 
-void WindowFrontend::TitleInLanguage()
+void WindowFrontend::ApplyLanguage(Language language)
 {
     lastCaption_ = WindowTitle();
     UpdateTitle();
+    if (qtTranslator_) {
+        QApplication::removeTranslator(qtTranslator_.get());
+        qtTranslator_.reset();
+    }
+    if (language == Language::German) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(translator.get());
+            qtTranslator_ = std::move(translator);
+        }
+    }
 }
 
 void WindowFrontend::ShowFileError(const QString& path)

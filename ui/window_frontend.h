@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "game/frontend.h"
 #include "game/text.h"
@@ -15,6 +16,7 @@ class HandOverCover;
 class QAction;
 class QMainWindow;
 class QStatusBar;
+class QTranslator;
 class SoundEffects;
 class TZwischenDialog;
 
@@ -40,6 +42,7 @@ struct WindowFrontendParts {
 class WindowFrontend : public Frontend {
 public:
     WindowFrontend(const GameSession& session, WindowFrontendParts parts, Frontend* dialogs);
+    ~WindowFrontend() override;
 
     /// When set, message boxes, questions and the best-opponent dialog go there instead of the
     /// screen; everything else is passed on after the window has shown it.
@@ -58,8 +61,9 @@ public:
 
     /// Shows the title for the caption the rules set last and the game's file.
     void UpdateTitle();
-    /// The language's own caption, as after a switch of language.
-    void TitleInLanguage();
+    /// The title in the language's own caption, and Qt's own buttons (Yes, No, Cancel, the file
+    /// dialogs) in the language.
+    void ApplyLanguage(Language language);
     /// "The file ... could not be opened."
     void ShowFileError(const QString& path);
 
@@ -67,6 +71,7 @@ private:
     const GameSession& session_;
     WindowFrontendParts parts_;
     Frontend* dialogs_;
-    MessageBoxes boxes_;     ///< the Qt boxes when no test or tool answers instead
-    LocalText lastCaption_;  ///< the caption the rules set last; the title adds the file's name
+    MessageBoxes boxes_;                         ///< the Qt boxes when no test or tool answers instead
+    LocalText lastCaption_;                      ///< the caption the rules set last; the title adds the file's name
+    std::unique_ptr<QTranslator> qtTranslator_;  ///< Qt's own words in German; none in English
 };
