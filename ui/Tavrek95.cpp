@@ -3,7 +3,6 @@
 #include "ui/Tavrek95.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QCloseEvent>
@@ -14,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -29,12 +27,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTranslator>
-#include <cstdio>
 #include <ctime>
 #include <span>
+#include <tuple>
 
-#include "commands/hand_over.h"
 #include "commands/panel_content.h"
 #include "commands/town_mark.h"
 #include "engine/turn.h"
@@ -70,23 +66,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-/// The make-up all four grids share: rows of 16 pixels under a heading of 16, figures to read
-/// rather than pick (no highlighted cell or heading, no editing), a vertical scroll bar.
-void SetUpGrid(QTableWidget* grid, std::span<const int> columnWidths)
-{
-    QHeaderView* rows = grid->verticalHeader();
-    rows->hide();
-    // Rows of the layout's height whatever the style would make of the font; the statistics
-    // grids are set up only once their pages belong to the window (before, rows grew to 18).
-    // Columns and rows are kept at 100 % for the zoom to scale.
-    SetGridLayout(*grid, columnWidths, kGridRowHeight, 100);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-}
 
 /// A grid's heading and rows as the panel content gives them (row 0 the heading); a content
 /// without them leaves the grid as it is.
@@ -147,7 +126,6 @@ TForm1::TForm1(const GameFolders& folders, QWidget* parent, Frontend* dialogs, s
       state_(session_.State()),
       panel_(session_.Panel()),
       sounds_(soundDevice ? std::make_unique<SoundEffects>(std::move(soundDevice)) : std::make_unique<SoundEffects>()),
-      dialogs_(dialogs),
       folders_(folders)
 {
     sounds_->SetDirectory(QString::fromStdString(folders_.Resources));
@@ -177,6 +155,17 @@ TForm1::TForm1(const GameFolders& folders, QWidget* parent, Frontend* dialogs, s
     infoDialog_ = new TInfoDialog(this);
     zwischenDialog_ = new TZwischenDialog(this);
     highDialog_ = new THighDialog(this);
+    frontend_ = std::make_unique<WindowFrontend>(
+        session_,
+        WindowFrontendParts{this, StatusBar1, sounds_.get(), handOverCover_, HandOverOption(), zwischenDialog_,
+                            [this] { ShowCurrentPicture(); }, [this] { return Zoom(); }, &WaitForHandOver},
+        dialogs);
+    files_ = std::make_unique<GameFiles>(
+        session_, GameFilesParts{ngDialog_, frontend_.get(), handOverCover_, &ChooseOpenFile, &ChooseSaveFile,
+                                 &RunNewGameDialog, [this] {
+                                     findChild<GuideMenu*>()->GameReplaced();
+                                     findChild<NetworkMenu*>()->GameReplaced();
+                                 }});
 
     // FormCreate, in its order.
     // The settings (set up at the first start) and the seed, from the calendar time.
@@ -189,8 +178,8 @@ TForm1::TForm1(const GameFolders& folders, QWidget* parent, Frontend* dialogs, s
     Menu(MenuEntry::Sound2)->setChecked(startup.SoundOn);
     Menu(MenuEntry::FastExit1)->setChecked(startup.AutosaveOnExit);
     wantedZoom_ = startup.Zoom;
-    handOverAction_->setChecked(session_.HandOverScreen());
-    comfortsAction_->setChecked(startup.Comforts);
+    HandOverOption()->setChecked(session_.HandOverScreen());
+    ComfortsOption()->setChecked(startup.Comforts);
     ApplyComforts();
     PlaySoundEffect(5);
     ApplyLanguage();
@@ -215,71 +204,15 @@ QString TForm1::StatusText() const { return StatusBar1->currentMessage(); }
 
 void TForm1::CreateMenus()
 {
-    auto action = [this](MenuEntry entry, QMenu* menu, void (TForm1::*handler)(), bool checkable = false) {
-        QAction* a = menu->addAction(Q(kMenuCaptions[static_cast<size_t>(entry)].English));
-        a->setCheckable(checkable);
-        connect(a, &QAction::triggered, this, handler);
-        menu_[static_cast<size_t>(entry)] = a;
-        return a;
-    };
-    auto submenu = [this](MenuEntry entry) {
-        QMenu* m = menuBar()->addMenu(Q(kMenuCaptions[static_cast<size_t>(entry)].English));
-        menu_[static_cast<size_t>(entry)] = m->menuAction();
-        return m;
-    };
-    QMenu* game = submenu(MenuEntry::Game1);
-    action(MenuEntry::New1, game, &TForm1::New1Click);
-    action(MenuEntry::Open1, game, &TForm1::Open1Click);
-    action(MenuEntry::Save1, game, &TForm1::Save1Click);
-    action(MenuEntry::Saveas1, game, &TForm1::Saveas1Click);
-    action(MenuEntry::Exit1, game, &TForm1::Exit1Click);
-    new GuideMenu(game, Menu(MenuEntry::Open1), this, session_,
-                  [this] { return MayLeaveRunningGame(session_.BeforeReplacingGame()); });  // a child of the window
-    // Network play: Game > Network Game, a child of the window.
-    new NetworkMenu(game, Menu(MenuEntry::Exit1), *this,
-                    [this] { return MayLeaveRunningGame(session_.BeforeReplacingGame()); });
-    QMenu* orders = submenu(MenuEntry::Standingorders1);
-    action(MenuEntry::New2, orders, &TForm1::New2Click);
-    action(MenuEntry::Delete1, orders, &TForm1::Delete1Click);
-    action(MenuEntry::DisplayChange1, orders, &TForm1::DisplayChange1Click);
-    QMenu* statistics = submenu(MenuEntry::Statistics1);
-    action(MenuEntry::MarketShares1, statistics, &TForm1::MarketShares1Click);
-    action(MenuEntry::StatisticDialog1, statistics, &TForm1::StatisticDialog1Click);
-    action(MenuEntry::Bestopponent1, statistics, &TForm1::Bestopponent1Click, true)->setChecked(true);
-    statistics->addSeparator();
-    action(MenuEntry::Highscore1, statistics, &TForm1::Highscore1Click);
-    auto* history = new HistoryMenu(statistics, this, session_);  // a child of the window
-    new TownForecastMenu(statistics, history->ReportOption(), this, session_,
-                         [this] { return zoom_; });  // a child of the window
-    QMenu* options = submenu(MenuEntry::Sound1);
-    action(MenuEntry::Sound2, options, &TForm1::Sound2Click, true);
-    action(MenuEntry::EditNames1, options, &TForm1::EditNames1Click);
-    action(MenuEntry::RestoreNames1, options, &TForm1::RestoreNames1Click);
-    action(MenuEntry::FastExit1, options, &TForm1::FastExit1Click, true);
-    handOverAction_ = options->addAction(QString());
-    handOverAction_->setCheckable(true);
-    connect(handOverAction_, &QAction::triggered, this, &TForm1::HandOverScreen1Click);
-    comfortsAction_ = options->addAction(QString());
-    comfortsAction_->setCheckable(true);
-    connect(comfortsAction_, &QAction::triggered, this, &TForm1::Comforts1Click);
-    history->AddAdvisorOption(options);
-    QMenu* zoom = options->addMenu(QString());
-    menu_[static_cast<size_t>(MenuEntry::Zoom1)] = zoom->menuAction();
-    auto* zoomSteps = new QActionGroup(this);
-    for (QAction* step : {action(MenuEntry::Zoom100, zoom, &TForm1::Zoom100Click, true),
-                          action(MenuEntry::Zoom150, zoom, &TForm1::Zoom150Click, true),
-                          action(MenuEntry::Zoom200, zoom, &TForm1::Zoom200Click, true)})
-        zoomSteps->addAction(step);
-    Menu(MenuEntry::Zoom100)->setChecked(true);
-    QMenu* language = submenu(MenuEntry::Language1);
-    action(MenuEntry::English1, language, &TForm1::English1Click);
-    action(MenuEntry::Deutsch1, language, &TForm1::Deutsch1Click);
-    QMenu* help = submenu(MenuEntry::Help1);
-    action(MenuEntry::Contents1, help, &TForm1::Contents1Click);
-    help->addSeparator();
-    action(MenuEntry::Info1, help, &TForm1::Info1Click);
-    for (const MenuShortcut& shortcut : kMenuShortcuts)
-        Menu(shortcut.Entry)->setShortcut(QKeySequence(shortcut.Key));
+    mainMenu_ = std::make_unique<MainMenu>(*this);
+    // The entries of the window's other parts, children of the window.
+    QMenu* game = mainMenu_->Submenu(MenuEntry::Game1);
+    new GuideMenu(game, Menu(MenuEntry::Open1), this, session_, [this] { return files_->MayReplaceGame(); });
+    new NetworkMenu(game, Menu(MenuEntry::Exit1), *this, [this] { return files_->MayReplaceGame(); });
+    auto* history = new HistoryMenu(mainMenu_->Submenu(MenuEntry::Statistics1), this, session_);
+    new TownForecastMenu(mainMenu_->Submenu(MenuEntry::Statistics1), history->ReportOption(), this, session_,
+                         [this] { return zoom_; });
+    history->AddAdvisorOption(mainMenu_->Submenu(MenuEntry::Sound1), Menu(MenuEntry::Zoom1));
 }
 
 void TForm1::CreateControls()
@@ -361,46 +294,13 @@ void TForm1::CreateControls()
 
 void TForm1::CreateStatisticsView()
 {
-    auto sheet = [this](const WindowLayout& layout, QLabel*& choiceLabel, QComboBox*& choice, QLabel*& sortLabel,
-                        QComboBox*& sort, QTableWidget*& grid, void (TForm1::*choiceChange)(),
-                        void (TForm1::*sortChange)()) {
-        auto* page = new QWidget;
-        const BuiltControls c = BuildControls(*page, layout);
-        pageControls_[&layout == &kTownsPageLayout ? 0 : 1] = c;
-        // Each page: the choice's label and list, the sort key's label and list, the grid.
-        choiceLabel = c.Get<QLabel>(layout.Controls[0].Name);
-        choice = c.Get<QComboBox>(layout.Controls[1].Name);
-        sortLabel = c.Get<QLabel>(layout.Controls[2].Name);
-        sort = c.Get<QComboBox>(layout.Controls[3].Name);
-        grid = c.Get<QTableWidget>(layout.Controls[4].Name);
-        for (int key = 0; key < 5; ++key)
-            sort->addItem(QString());
-        grid->setRowCount(kStatisticsDataRows);
-        grid->setColumnCount(kStatisticsColumns);
-        // Only a choice by the player re-sorts: filling the lists programmatically must not.
-        connect(choice, &QComboBox::activated, this, choiceChange);
-        connect(sort, &QComboBox::activated, this, sortChange);
-        return page;
-    };
-    TabSheet1 = sheet(kTownsPageLayout, Label1, ComboBox1, Label2, ComboBox2, StringGrid3, &TForm1::ComboBox1Change,
-                      &TForm1::ComboBox2Change);
-    TabSheet2 = sheet(kCompaniesPageLayout, Label3, ComboBox3, Label4, ComboBox4, StringGrid4, &TForm1::ComboBox3Change,
-                      &TForm1::ComboBox4Change);
-    PageControl1->addTab(TabSheet1, QString());
-    PageControl1->addTab(TabSheet2, QString());
-    // Set up once the pages belong to the window, so they have its font and style.
-    SetUpGrid(StringGrid3, kStatisticsGridColumnWidths);
-    SetUpGrid(StringGrid4, kStatisticsGridColumnWidths);
-    // A click on a column's heading sorts by it: the columns are the sort keys in their order.
-    auto sortByHeading = [this](QTableWidget* grid, QComboBox* sort, void (TForm1::*change)()) {
-        grid->horizontalHeader()->setSectionsClickable(true);
-        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, sort, change](int column) {
-            sort->setCurrentIndex(column);
-            (this->*change)();
-        });
-    };
-    sortByHeading(StringGrid3, ComboBox2, &TForm1::ComboBox2Change);
-    sortByHeading(StringGrid4, ComboBox4, &TForm1::ComboBox4Change);
+    statisticsView_ = new StatisticsView(*PageControl1, state_);
+    const StatisticsView& v = *statisticsView_;
+    std::tie(TabSheet1, TabSheet2, Label1, Label2, Label3, Label4) =
+        std::tuple(v.TabSheet1, v.TabSheet2, v.Label1, v.Label2, v.Label3, v.Label4);
+    std::tie(ComboBox1, ComboBox2, ComboBox3, ComboBox4, StringGrid3, StringGrid4) =
+        std::tuple(v.ComboBox1, v.ComboBox2, v.ComboBox3, v.ComboBox4, v.StringGrid3, v.StringGrid4);
+    pageControls_ = v.Pages();
 }
 
 void TForm1::ShowCurrentPicture()
@@ -417,96 +317,19 @@ void TForm1::ShowCurrentPicture()
 
 // --- the seam --------------------------------------------------------------------------------
 
-void TForm1::ShowMessage(const LocalText& text, const LocalText& caption, MessageIcon icon)
-{
-    ShowCurrentPicture();
-    if (dialogs_)
-        dialogs_->ShowMessage(text, caption, icon);
-    else
-        boxes_.Show(text, caption, icon, state_.Program.Language, zoom_);
-}
-
-bool TForm1::AskYesNo(const LocalText& text, const LocalText& caption)
-{
-    ShowCurrentPicture();
-    if (dialogs_)
-        return dialogs_->AskYesNo(text, caption);
-    return boxes_.AskYesNo(text, caption, state_.Program.Language, zoom_);
-}
-
-YesNoCancel TForm1::AskYesNoCancel(const LocalText& text, const LocalText& caption)
-{
-    ShowCurrentPicture();
-    if (dialogs_)
-        return dialogs_->AskYesNoCancel(text, caption);
-    return boxes_.AskYesNoCancel(text, caption, state_.Program.Language, zoom_);
-}
-
-void TForm1::PlaySoundEffect(int number)
-{
-    sounds_->Play(number);
-    if (dialogs_)
-        dialogs_->PlaySoundEffect(number);
-}
-
-void TForm1::ShowStatusLine(const LocalText& line)
-{
-    StatusBar1->showMessage(Q(line.In(state_.Program.Language)));
-    if (dialogs_)
-        dialogs_->ShowStatusLine(line);
-}
-
-void TForm1::SetCaption(const LocalText& caption)
-{
-    lastCaption_ = caption;
-    UpdateTitle();
-    if (dialogs_)
-        dialogs_->SetCaption(caption);
-}
-
-void TForm1::UpdateTitle() { setWindowTitle(Q(session_.Title(lastCaption_))); }
-
 void TForm1::Redraw()
 {
-    // A command or a month may have changed the game: the title's mark follows.
-    UpdateTitle();
     FillPanelControls(keepInputOnRedraw_);
     surface_->update();
-    if (dialogs_)
-        dialogs_->Redraw();
+    frontend_->Redraw();
 }
 
 void TForm1::StartAnimation(int town, int nextTown, int stage)
 {
-    if (dialogs_)
-        dialogs_->StartAnimation(town, nextTown, stage);
+    frontend_->StartAnimation(town, nextTown, stage);
     // A running animation is never restarted: Start refuses while the timer runs.
     if (animation_.Start(town, nextTown, stage))
         Timer1->start();
-}
-
-void TForm1::HandOverTo(int company)
-{
-    if (handOverAction_->isChecked() && state_.TwoPlayer) {
-        // Map, panel and menus wait under the cover until the next player takes the machine.
-        menuBar()->setEnabled(false);
-        handOverCover_->Show(Q(HandOverText(state_, company).In(state_.Program.Language)));
-        WaitForHandOver(*handOverCover_);
-        handOverCover_->Take();
-        menuBar()->setEnabled(true);
-    }
-    if (dialogs_)
-        dialogs_->HandOverTo(company);
-}
-
-void TForm1::ShowBestOpponentDialog()
-{
-    ShowCurrentPicture();
-    if (dialogs_) {
-        dialogs_->ShowBestOpponentDialog();
-        return;
-    }
-    zwischenDialog_->ShowFor(state_);
 }
 
 // --- painting --------------------------------------------------------------------------------
@@ -714,12 +537,7 @@ void TForm1::UpdateMenus()
 {
     // What needs a running game is closed on the start screen, and the commands once it ended.
     const bool game = state_.GameActive;
-    const bool playing = game && !session_.End();
-    for (const MenuEntry entry : {MenuEntry::Save1, MenuEntry::Saveas1})
-        Menu(entry)->setEnabled(game);
-    for (const MenuEntry entry : {MenuEntry::New2, MenuEntry::Delete1, MenuEntry::DisplayChange1,
-                                  MenuEntry::MarketShares1, MenuEntry::StatisticDialog1})
-        Menu(entry)->setEnabled(playing);
+    mainMenu_->Update(game, game && !session_.End());
     // An ended game's record can still be read.
     if (auto* history = findChild<HistoryMenu*>())
         history->SetGameRunning(game);
@@ -834,82 +652,13 @@ void TForm1::FormMouseDown(MouseButton button, bool doubleClick, int x, int y)
 
 // --- menus -----------------------------------------------------------------------------------
 
-void TForm1::StartNewGame(const NewGameSettings& settings)
-{
-    session_.NewGame(settings);
-    findChild<GuideMenu*>()->GameReplaced();
-    findChild<NetworkMenu*>()->GameReplaced();
-}
-
-bool TForm1::MayLeaveRunningGame(GameSession::Leaving leaving)
-{
-    if (leaving != GameSession::Leaving::SaveFirst)
-        return leaving == GameSession::Leaving::Go;
-    session_.SetLeaving(true);
-    Save1Click();
-    session_.SetLeaving(false);
-    // A save that was cancelled or failed keeps the player in the game.
-    return !session_.Changed();
-}
-
-void TForm1::New1Click()
-{
-    if (!MayLeaveRunningGame(session_.BeforeReplacingGame()))
-        return;
-    ngDialog_->Prepare(state_);
-    if (!RunNewGameDialog(*ngDialog_))
-        return;
-    StartNewGame(ngDialog_->Settings());
-}
-
-bool TForm1::OpenGameFile(const QString& path)
-{
-    const bool opened = session_.Open(path.toStdString());
-    if (opened) {
-        findChild<GuideMenu*>()->GameReplaced();
-        findChild<NetworkMenu*>()->GameReplaced();
-    }
-    UpdateTitle();
-    return opened;
-}
-
-void TForm1::Open1Click()
-{
-    if (!MayLeaveRunningGame(session_.BeforeReplacingGame()))
-        return;
-    const QString path = ChooseOpenFile();
-    if (!path.isEmpty())
-        OpenGameFile(path);
-}
-
-void TForm1::SaveGameFile(const QString& path)
-{
-    // A file that cannot be opened for writing: the save dialog asks for another one.
-    const SaveStatus status = session_.SaveAs(path.toStdString());
-    UpdateTitle();
-    if (status == SaveStatus::CannotOpen)
-        Saveas1Click();
-}
-
-void TForm1::Save1Click()
-{
-    // Without a file yet, or one that cannot be opened for writing (the session has said why),
-    // the save dialog asks for one; cancelling it ends the command. A failed write has been
-    // reported already and left the old file as it was.
-    if (session_.Save() == SaveStatus::CannotOpen)
-        Saveas1Click();
-    UpdateTitle();
-}
-
-void TForm1::Saveas1Click()
-{
-    if (!state_.GameActive)
-        return;  // nothing to save: no dialog either
-    const QString path = ChooseSaveFile();
-    if (!path.isEmpty())
-        SaveGameFile(path);
-}
-
+void TForm1::StartNewGame(const NewGameSettings& settings) { files_->StartNewGame(settings); }
+void TForm1::New1Click() { files_->New(); }
+bool TForm1::OpenGameFile(const QString& path) { return files_->OpenFile(path); }
+void TForm1::Open1Click() { files_->Open(); }
+void TForm1::SaveGameFile(const QString& path) { files_->SaveToFile(path); }
+void TForm1::Save1Click() { files_->Save(); }
+void TForm1::Saveas1Click() { files_->SaveAs(); }
 void TForm1::Exit1Click() { close(); }
 
 void TForm1::CloseBySignal()
@@ -922,28 +671,7 @@ void TForm1::CloseBySignal()
     closingBySignal_ = false;
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    if (closingBySignal_) {
-        std::string why;
-        if (!session_.LeaveWithoutQuestion(&why))
-            std::fprintf(stderr, "tavrek: %s\n", ControlsReplaced(why).c_str());
-        event->accept();
-        return;
-    }
-    // The turn in the middle of its hand-over is finished first.
-    if (handOverCover_->isVisible()) {
-        event->ignore();
-        return;
-    }
-    const auto leaving = session_.BeforeClosing();
-    if (MayLeaveRunningGame(leaving)) {
-        session_.Leave();
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
+void TForm1::closeEvent(QCloseEvent* event) { event->setAccepted(files_->MayClose(closingBySignal_)); }
 
 void TForm1::showEvent(QShowEvent* event)
 {
@@ -961,93 +689,14 @@ void TForm1::MarketShares1Click() { session_.EnterMode(PanelMode::MarketShares);
 
 void TForm1::StatisticDialog1Click()
 {
-    // A fresh snapshot in company, town, brand order; the tabs then sort it in turn.
-    RefreshStatisticsTable(state_, statisticsTable_);
-    const QSignalBlocker block1(ComboBox1);
-    const QSignalBlocker block3(ComboBox3);
-    const StatisticsChoice opening = OpeningStatisticsChoice(state_, statistics_);
-    ComboBox1->clear();
-    for (const std::string& town : state_.TownName)
-        ComboBox1->addItem(Q(town));
-    ComboBox1->setCurrentIndex(opening.Town);
-    ComboBox2->setCurrentIndex(opening.TownSort);
-    FillTownsGrid();
-    ComboBox3->clear();
-    for (const std::string& company : state_.CompanyName)
-        ComboBox3->addItem(Q(company));
-    ComboBox3->setCurrentIndex(opening.Company);
-    ComboBox4->setCurrentIndex(opening.CompanySort);
-    FillCompaniesGrid();
+    statisticsView_->Refresh();
     session_.EnterMode(PanelMode::Statistics);
 }
 
-namespace {
-
-void ShowStatisticsGrid(QTableWidget* grid, const StatisticsGrid& rows)
-{
-    for (int r = 0; r < kStatisticsDataRows; ++r)
-        for (int col = 0; col < kStatisticsColumns; ++col) {
-            auto* item = new QTableWidgetItem(Q(rows[r][col]));
-            if (col >= 2)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid->setItem(r, col, item);
-        }
-}
-
-}  // namespace
-
-void TForm1::FillTownsGrid()
-{
-    ShowStatisticsGrid(StringGrid3, FillStatisticsGrid(state_, statisticsTable_, StatisticsTab::Towns,
-                                                       ComboBox1->currentIndex(), ComboBox2->currentIndex()));
-    HighlightOwnRows(StringGrid3);
-}
-
-void TForm1::HighlightOwnRows(QTableWidget* grid)
-{
-    // The player finds the own company at a glance among the others.
-    const int c = state_.CurrentCompany;
-    if (c < 0 || c >= kCompanies)
-        return;
-    const QString own = Q(state_.CompanyName[c]);
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QTableWidgetItem* first = grid->item(r, 0);
-        const bool mine = first && !own.isEmpty() && first->text() == own;
-        for (int col = 0; col < grid->columnCount(); ++col)
-            if (QTableWidgetItem* item = grid->item(r, col))
-                item->setBackground(mine ? QBrush(kOwnRowColour) : QBrush());
-    }
-}
-
-void TForm1::FillCompaniesGrid()
-{
-    ShowStatisticsGrid(StringGrid4, FillStatisticsGrid(state_, statisticsTable_, StatisticsTab::Companies,
-                                                       ComboBox3->currentIndex(), ComboBox4->currentIndex()));
-}
-
-void TForm1::ComboBox1Change()
-{
-    statistics_.Town = ComboBox1->currentIndex();
-    FillTownsGrid();
-}
-
-void TForm1::ComboBox2Change()
-{
-    statistics_.TownSort = ComboBox2->currentIndex();
-    FillTownsGrid();
-}
-
-void TForm1::ComboBox3Change()
-{
-    statistics_.Company = ComboBox3->currentIndex();
-    FillCompaniesGrid();
-}
-
-void TForm1::ComboBox4Change()
-{
-    statistics_.CompanySort = ComboBox4->currentIndex();
-    FillCompaniesGrid();
-}
+void TForm1::ComboBox1Change() { statisticsView_->TownChosen(); }
+void TForm1::ComboBox2Change() { statisticsView_->TownSortChosen(); }
+void TForm1::ComboBox3Change() { statisticsView_->CompanyChosen(); }
+void TForm1::ComboBox4Change() { statisticsView_->CompanySortChosen(); }
 
 void TForm1::Bestopponent1Click()
 {
@@ -1076,11 +725,11 @@ void TForm1::FastExit1Click()
     Menu(MenuEntry::FastExit1)->setChecked(session_.AutosaveOnExit());
 }
 
-void TForm1::HandOverScreen1Click() { session_.SetHandOverScreen(handOverAction_->isChecked()); }
+void TForm1::HandOverScreen1Click() { session_.SetHandOverScreen(HandOverOption()->isChecked()); }
 
 void TForm1::Comforts1Click()
 {
-    session_.SetComforts(comfortsAction_->isChecked());
+    session_.SetComforts(ComfortsOption()->isChecked());
     ApplyComforts();
     // The hints name their keys or not; the panel takes or leaves its N key and preselection.
     ApplyLanguage();
@@ -1094,7 +743,7 @@ void TForm1::ApplyComforts()
     infoDialog_->CentredOnGameWindow = on;
     zwischenDialog_->CentredOnGameWindow = on;
     highDialog_->CentredOnGameWindow = on;
-    UpdateTitle();
+    frontend_->UpdateTitle();
 }
 
 // --- zoom ------------------------------------------------------------------------------------
@@ -1171,20 +820,12 @@ QFont TForm1::MenuFont(int zoom)
 
 qreal TForm1::BufferRatio() const { return surface_->devicePixelRatioF() * zoom_ / 100.0; }
 
-void TForm1::ShowFileError(const QString& path)
-{
-    const std::string file = QDir::toNativeSeparators(path).toStdString();
-    ShowMessage({Format("The file %s could not be opened.", file.c_str()),
-                 Format("Die Datei %s konnte nicht geöffnet werden.", file.c_str())},
-                FileErrorCaption(), MessageIcon::Warning);
-}
-
 void TForm1::EditNames1Click()
 {
     const QString path = QDir(Q(state_.Program.ProgramDirectory)).filePath(kNamesFileName);
     // Before the first game the file may not exist yet: give the editor the default names.
     if (!session_.EnsureNamesFile()) {
-        ShowFileError(path);
+        frontend_->ShowFileError(path);
         return;
     }
     if (OpenDocument(path))
@@ -1212,7 +853,7 @@ void TForm1::Contents1Click()
     const QString path =
         QDir(Q(folders_.Resources)).filePath(QString("help/index%1.html").arg(LanguageNumber(state_.Program.Language)));
     if (!QFileInfo::exists(path)) {
-        ShowFileError(path);
+        frontend_->ShowFileError(path);
         return;
     }
     if (OpenDocument(path))
@@ -1252,53 +893,16 @@ void TForm1::SwitchLanguage(Language language)
 void TForm1::ApplyLanguage()
 {
     const Language language = state_.Program.Language;
-    // Qt's own buttons (Yes, No, Cancel, the file dialogs) follow the game's language.
-    if (qtTranslator_) {
-        QApplication::removeTranslator(qtTranslator_.get());
-        qtTranslator_.reset();
-    }
-    if (language == Language::German) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QApplication::installTranslator(translator.get());
-            qtTranslator_ = std::move(translator);
-        }
-    }
-    for (int i = 0; i < kMenuEntries; ++i)
-        if (menu_[i])
-            menu_[i]->setText(Q(kMenuCaptions[i].In(language)));
-    lastCaption_ = WindowTitle();
-    UpdateTitle();
+    frontend_->ApplyLanguage(language);
+    mainMenu_->ApplyLanguage(language);
     controls_.ApplyLanguage(language);
     findChild<HistoryMenu*>()->SetLanguage(language);
     findChild<GuideMenu*>()->SetLanguage(language);
     findChild<NetworkMenu*>()->SetLanguage(language);
     findChild<PriceForecastLabels*>()->Update();
     findChild<TownForecastMenu*>()->SetLanguage();
-    handOverAction_->setText(Q(LocalText{"Hand-over Screen", "Übergabebildschirm"}.In(language)));
-    comfortsAction_->setText(Q(LocalText{"Comforts", "Komfort"}.In(language)));
     ApplyAccessKeys(controls_, language, session_.Comforts());
-    const StatisticsViewTexts statistics = StatisticsTexts(language);
-    PageControl1->setTabText(0, Q(statistics.TabCaptions[0]));
-    PageControl1->setTabText(1, Q(statistics.TabCaptions[1]));
-    Label1->setText(Q(statistics.ChoiceLabels[0]));
-    Label3->setText(Q(statistics.ChoiceLabels[1]));
-    Label2->setText(Q(statistics.SortLabel));
-    Label4->setText(Q(statistics.SortLabel));
-    for (QLabel* label : {Label1, Label2, Label3, Label4})
-        label->adjustSize();
-    // Only the words change: the chosen key and the snapshot's order stay.
-    for (int key = 0; key < 5; ++key) {
-        ComboBox2->setItemText(key, Q(statistics.TownsSortKeys[key]));
-        ComboBox4->setItemText(key, Q(statistics.CompaniesSortKeys[key]));
-    }
-    QStringList towns, companies;
-    for (int col = 0; col < kStatisticsColumns; ++col) {
-        towns << Q(statistics.TownsHeading[col]);
-        companies << Q(statistics.CompaniesHeading[col]);
-    }
-    StringGrid3->setHorizontalHeaderLabels(towns);
-    StringGrid4->setHorizontalHeaderLabels(companies);
+    statisticsView_->ApplyLanguage(language);
     // OK carries the open mode's own word where it has one.
     const PanelContent content = session_.Content();
     Button9->setText(OkCaptionWithAccessKey(content.Mode, content.Button9Caption, state_.Program.Language));

@@ -11,7 +11,6 @@
 #include "commands/command_panel.h"
 #include "commands/game_session.h"
 #include "commands/map_animation.h"
-#include "commands/statistics.h"
 #include "commands/panel_content.h"
 #include "commands/town_selection.h"
 #include "game/frontend.h"
@@ -20,10 +19,13 @@
 #include "persistence/game_folders.h"
 #include "ui/animation_painter.h"
 #include "ui/language_tables.h"
+#include "ui/game_files.h"
 #include "ui/layout_builder.h"
-#include "ui/message_boxes.h"
+#include "ui/main_menu.h"
 #include "ui/pictures.h"
 #include "ui/sound_effects.h"
+#include "ui/statistics_view.h"
+#include "ui/window_frontend.h"
 
 class QAction;
 class QComboBox;
@@ -38,7 +40,6 @@ class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-class QTranslator;
 class TNGDialog;
 class TInfoDialog;
 class THighDialog;
@@ -46,12 +47,6 @@ class THelpWindow;
 class TZwischenDialog;
 class FormSurface;
 class HandOverCover;
-
-/// The background of the player's own rows in the market-share and statistics grids.
-inline const QColor kOwnRowColour(255, 242, 178);
-
-/// Height of every grid row, the heading included.
-inline constexpr int kGridRowHeight = 16;
 
 class TForm1 : public QMainWindow, public Frontend {
     Q_OBJECT
@@ -92,7 +87,7 @@ public:
     /// When set, message boxes, questions and the best-opponent dialog go here instead of the
     /// screen; sounds, animations, status line, caption and redraws are passed on as well, after
     /// the window has played or shown them.
-    void SetDialogs(Frontend* dialogs) { dialogs_ = dialogs; }
+    void SetDialogs(Frontend* dialogs) { frontend_->SetDialogs(dialogs); }
     /// The file dialogs: return the chosen file, or an empty text when the player cancels.
     std::function<QString()> ChooseOpenFile;
     std::function<QString()> ChooseSaveFile;
@@ -108,21 +103,30 @@ public:
     /// The screen between two players' turns.
     HandOverCover* HandOverScreen() const { return handOverCover_; }
     /// The option that shows it (Options menu, kept in the settings file).
-    QAction* HandOverOption() const { return handOverAction_; }
+    QAction* HandOverOption() const { return Menu(MenuEntry::HandOverScreen1); }
     /// The option "Comforts" (Options menu, kept in the settings file).
-    QAction* ComfortsOption() const { return comfortsAction_; }
+    QAction* ComfortsOption() const { return Menu(MenuEntry::Comforts1); }
 
-    // --- the seam ------------------------------------------------------------------------------
-    void ShowMessage(const LocalText& text, const LocalText& caption, MessageIcon icon) override;
-    bool AskYesNo(const LocalText& text, const LocalText& caption) override;
-    YesNoCancel AskYesNoCancel(const LocalText& text, const LocalText& caption) override;
-    void PlaySoundEffect(int number) override;
-    void ShowStatusLine(const LocalText& line) override;
-    void SetCaption(const LocalText& caption) override;
+    // --- the seam: shown by the window's frontend; the map and panel are the window's own ----
+    void ShowMessage(const LocalText& text, const LocalText& caption, MessageIcon icon) override
+    {
+        frontend_->ShowMessage(text, caption, icon);
+    }
+    bool AskYesNo(const LocalText& text, const LocalText& caption) override
+    {
+        return frontend_->AskYesNo(text, caption);
+    }
+    YesNoCancel AskYesNoCancel(const LocalText& text, const LocalText& caption) override
+    {
+        return frontend_->AskYesNoCancel(text, caption);
+    }
+    void PlaySoundEffect(int number) override { frontend_->PlaySoundEffect(number); }
+    void ShowStatusLine(const LocalText& line) override { frontend_->ShowStatusLine(line); }
+    void SetCaption(const LocalText& caption) override { frontend_->SetCaption(caption); }
     void Redraw() override;
     void StartAnimation(int town, int nextTown, int stage) override;
-    void ShowBestOpponentDialog() override;
-    void HandOverTo(int company) override;
+    void ShowBestOpponentDialog() override { frontend_->ShowBestOpponentDialog(); }
+    void HandOverTo(int company) override { frontend_->HandOverTo(company); }
 
     // --- handlers, named after control and event ----------------------------------------------
     void FormMouseDown(MouseButton button, bool doubleClick, int x, int y);
@@ -237,7 +241,7 @@ public:
     QTimer* Timer1 = nullptr;  ///< the map animation's 100 ms tick
     /// The widget of a panel control.
     QWidget* Control(PanelControl control) const;
-    QAction* Menu(MenuEntry entry) const { return menu_[static_cast<size_t>(entry)]; }
+    QAction* Menu(MenuEntry entry) const { return mainMenu_->Action(entry); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -245,6 +249,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// The menu bar from its table, with the entries the window's other parts add to it.
     void CreateMenus();
     /// Paints the window at once, before a message box or dialog covers it.
     void ShowCurrentPicture();
@@ -260,11 +265,7 @@ private:
     void UpdateMenus();
     /// Puts the keyboard into a newly opened mode: its first field or list, else OK.
     void FocusFirstControl(const PanelContent& content);
-    /// Saves the running game first when the player asked to; true when New, Open or Exit may
-    /// go on.
-    bool MayLeaveRunningGame(GameSession::Leaving leaving);
-    /// "The file ... could not be opened."
-    void ShowFileError(const QString& path);
+    /// Builds the statistics view into PageControl1.
     void CreateStatisticsView();
     /// Paints map and markers into the back buffer at the surface's pixel ratio.
     void RebuildBackBuffer();
@@ -272,19 +273,19 @@ private:
     uint64_t MapLayerKey() const;
     /// The map animation's pictures for the current map, at the screen's pixel ratio.
     const AnimationPictureSet& AnimationPictures();
-    void FillTownsGrid();
-    void FillCompaniesGrid();
     /// Marks the rows of the player's own company in a grid whose first column names companies.
-    void HighlightOwnRows(QTableWidget* grid);
+    void HighlightOwnRows(QTableWidget* grid) { ::HighlightOwnRows(*grid, state_); }
 
     /// The game, its panel and its file; every action of the player goes through it.
     GameSession session_;
     const GameState& state_;   ///< the session's game, for reading and painting
     const PanelState& panel_;  ///< the session's panel
     std::unique_ptr<SoundEffects> sounds_;
-    Frontend* dialogs_ = nullptr;
-    MessageBoxes boxes_{this};  ///< the Qt boxes when no test or tool answers instead
-    GameFolders folders_;       ///< where the player's files are kept and the sounds and help found
+    std::unique_ptr<WindowFrontend> frontend_;  ///< what the rules show and ask, on this window
+    std::unique_ptr<MainMenu> mainMenu_;
+    std::unique_ptr<GameFiles> files_;          ///< New, Open, Save, Save as and the close
+    StatisticsView* statisticsView_ = nullptr;  ///< a child of PageControl1
+    GameFolders folders_;                       ///< where the player's files are kept and the sounds and help found
     FormSurface* surface_ = nullptr;
     QImage backBuffer_;
     /// Set when an animation tick drew into the back buffer since the last paint: that paint
@@ -296,9 +297,6 @@ private:
     int animationPicturesMap_ = 0;      ///< the map the pictures' map is of, 0 before the first
     qreal animationPicturesRatio_ = 0;  ///< the screen ratio they were made for
     PictureSet pictures_;
-    StatisticsTable statisticsTable_;
-    std::array<QAction*, kMenuEntries> menu_{};
-    std::unique_ptr<QTranslator> qtTranslator_;
     TNGDialog* ngDialog_ = nullptr;
     TInfoDialog* infoDialog_ = nullptr;
     TZwischenDialog* zwischenDialog_ = nullptr;
@@ -319,7 +317,6 @@ private:
     bool shown_ = false;                         ///< the first show has taken the zoom
     bool closingBySignal_ = false;               ///< the close comes from a signal: nobody to ask
     std::array<BuiltControls, 2> pageControls_;  ///< the statistics view's two pages
-    LocalText lastCaption_;                      ///< the caption the rules set last; the title adds the file's name
     /// Set while a click that chose no town redraws: the open command keeps what was typed.
     bool keepInputOnRedraw_ = false;
     std::array<QShortcut*, 2> okKeys_{};       ///< Return and Enter press OK
@@ -327,12 +324,6 @@ private:
     QShortcut* nextTurnKey_ = nullptr;         ///< N ends the month from the idle panel
     PanelMode focusedMode_ = PanelMode::None;  ///< the mode the keyboard was last put into
     HandOverCover* handOverCover_ = nullptr;
-    /// What the statistics view showed last: kept while the program runs.
-    StatisticsChoice statistics_;
-    QAction* handOverAction_ = nullptr;  ///< Options: the hand-over screen
-    QAction* comfortsAction_ = nullptr;  ///< Options: the comforts
-    /// Shows the title for the caption the rules set last and the game's file.
-    void UpdateTitle();
     /// What the comforts change in the window itself: where the dialogs open, the title.
     void ApplyComforts();
 };

@@ -533,9 +533,10 @@ HistoryMenu::HistoryMenu(QMenu* statistics, QWidget* window, GameSession& sessio
     connect(reportOption_, &QAction::toggled, this, [this](bool on) { session_.SetMonthReport(on); });
 }
 
-void HistoryMenu::AddAdvisorOption(QMenu* options)
+void HistoryMenu::AddAdvisorOption(QMenu* options, QAction* before)
 {
-    advisorOption_ = options->addAction(Q(kAdvisorOptionText.English));
+    advisorOption_ = new QAction(Q(kAdvisorOptionText.English), options);
+    options->insertAction(before, advisorOption_);
     advisorOption_->setCheckable(true);
     advisorOption_->setChecked(ReadOnOff(session_.State().Program.ProgramDirectory, settings::kAdvisorAfterTurn));
     connect(advisorOption_, &QAction::toggled, this, [this](bool on) {

@@ -117,9 +117,9 @@ class HistoryMenu : public QObject {
 
 public:
     HistoryMenu(QMenu* statistics, QWidget* window, GameSession& session);
-    /// The option "Advisor after each turn" at the end of the Options menu, kept in the
-    /// settings file.
-    void AddAdvisorOption(QMenu* options);
+    /// The option "Advisor after each turn" in the Options menu before `before` (the Zoom
+    /// menu), kept in the settings file.
+    void AddAdvisorOption(QMenu* options, QAction* before);
     QAction* AdvisorOption() const { return advisorOption_; }
     /// The entries' words and an open dialog in the language.
     void SetLanguage(Language language);

@@ -24,15 +24,6 @@ const std::array<std::string_view, 25> kPanelTabOrder = {
     "ListBox4", "ListBox2", "StringGrid1", "StringGrid2", "PageControl1", "Button9", "Button10",
 };
 
-const std::array<MenuShortcut, 6> kMenuShortcuts = {{
-    {MenuEntry::New1, "Ctrl+N"},
-    {MenuEntry::Open1, "Ctrl+O"},
-    {MenuEntry::Save1, "Ctrl+S"},
-    {MenuEntry::Saveas1, "Ctrl+Shift+S"},
-    {MenuEntry::Exit1, "Ctrl+Q"},
-    {MenuEntry::Contents1, "F1"},
-}};
-
 namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

@@ -1,5 +1,5 @@
 /// @file keyboard.h The window played from the keyboard: the command buttons' access keys in
-/// both languages, the panel's Tab order, the menu shortcuts, and the keys' names in the hints.
+/// both languages, the panel's Tab order and the keys' names in the hints.
 #pragma once
 
 #include <QKeySequence>
@@ -28,13 +28,6 @@ inline constexpr Qt::Key kNextTurnKey = Qt::Key_N;
 /// The panel's controls in reading order: every mode's visible ones follow each other in this
 /// order, its inputs before OK and Cancel.
 extern const std::array<std::string_view, 25> kPanelTabOrder;
-
-/// The menu entries with a shortcut, and the shortcut.
-struct MenuShortcut {
-    MenuEntry Entry;
-    const char* Key;  ///< the same on every desktop, as the hints name it
-};
-extern const std::array<MenuShortcut, 6> kMenuShortcuts;
 
 /// Marks the access keys in the buttons' captions; with `namedInHints` (a comfort) the hints
 /// name the keys too. Runs after the table has set the language's words and hints.

@@ -34,6 +34,8 @@ const std::array<LocalText, kMenuEntries> kMenuCaptions = {{
     {"100 %", "100 %"},
     {"150 %", "150 %"},
     {"200 %", "200 %"},
+    {"Hand-over Screen", "Übergabebildschirm"},
+    {"Comforts", "Komfort"},
 }};
 
 const std::array<ButtonText, 11> kButtonTexts = {{

@@ -38,8 +38,10 @@ enum class MenuEntry {
     Zoom100,
     Zoom150,
     Zoom200,
+    HandOverScreen1,  ///< in the Options menu: the screen between two players' turns
+    Comforts1,        ///< in the Options menu: the comforts that change the flow of play
 };
-inline constexpr int kMenuEntries = static_cast<int>(MenuEntry::Zoom200) + 1;
+inline constexpr int kMenuEntries = static_cast<int>(MenuEntry::Comforts1) + 1;
 
 /// Captions of the menu entries, indexed by MenuEntry ("&" marks the access key).
 extern const std::array<LocalText, kMenuEntries> kMenuCaptions;
