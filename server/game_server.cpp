@@ -370,7 +370,8 @@ QJsonObject GameServer::TurnMessage(const Game& game, int seat) const
             {"game", game.Id},
             {"seat", seat},
             {"month", game.Play->Month()},
-            {"messages", Lines(game.Play->TurnMessages(seat))}};
+            {"messages", Lines(game.Play->TurnMessages(seat))},
+            {"news", protocol::NewsToJson(game.Play->TurnNews(seat))}};
 }
 
 void GameServer::Broadcast(Game& game, bool withTurn)
