@@ -236,8 +236,9 @@ void TForm1::CreateMenus()
     new GuideMenu(game, Menu(MenuEntry::Open1), this, session_,
                   [this] { return MayLeaveRunningGame(session_.BeforeReplacingGame()); });  // a child of the window
     // Network play: Game > Network Game, a child of the window.
-    new NetworkMenu(game, Menu(MenuEntry::Exit1), *this,
-                    [this] { return MayLeaveRunningGame(session_.BeforeReplacingGame()); });
+    auto* network = new NetworkMenu(game, Menu(MenuEntry::Exit1), *this,
+                                    [this] { return MayLeaveRunningGame(session_.BeforeReplacingGame()); });
+    connect(network, &NetworkMenu::PhaseChanged, this, &TForm1::UpdateMenus);
     QMenu* orders = submenu(MenuEntry::Standingorders1);
     action(MenuEntry::New2, orders, &TForm1::New2Click);
     action(MenuEntry::Delete1, orders, &TForm1::Delete1Click);
@@ -715,14 +716,23 @@ void TForm1::UpdateMenus()
     // What needs a running game is closed on the start screen, and the commands once it ended.
     const bool game = state_.GameActive;
     const bool playing = game && !session_.End();
+    // In a network game the standing orders are the player's to touch on their own turn only
+    // (the list is of the company on turn, which while waiting is the other player's); names
+    // restored here would never reach the server's game.
+    const NetworkMenu* network = findChild<NetworkMenu*>();
+    const bool mayChange = !network || network->MayChangeGame();
     for (const MenuEntry entry : {MenuEntry::Save1, MenuEntry::Saveas1})
         Menu(entry)->setEnabled(game);
-    for (const MenuEntry entry : {MenuEntry::New2, MenuEntry::Delete1, MenuEntry::DisplayChange1,
-                                  MenuEntry::MarketShares1, MenuEntry::StatisticDialog1})
+    for (const MenuEntry entry : {MenuEntry::New2, MenuEntry::Delete1, MenuEntry::DisplayChange1})
+        Menu(entry)->setEnabled(playing && mayChange);
+    for (const MenuEntry entry : {MenuEntry::MarketShares1, MenuEntry::StatisticDialog1})
         Menu(entry)->setEnabled(playing);
+    Menu(MenuEntry::RestoreNames1)->setEnabled(!network || !network->Running());
     // An ended game's record can still be read.
-    if (auto* history = findChild<HistoryMenu*>())
+    if (auto* history = findChild<HistoryMenu*>()) {
         history->SetGameRunning(game);
+        history->SetCommandsOpen(mayChange);
+    }
 }
 
 QWidget* TForm1::Control(PanelControl control) const
