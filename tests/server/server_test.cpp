@@ -565,6 +565,12 @@ TEST(GameServer, FetchGivesTheSavegameWhoseHashTheStateCarries)
     const QByteArray savegame = QByteArray::fromBase64(snapshot.value("savegame").toString().toLatin1());
     EXPECT_GT(savegame.size(), 1000);
     EXPECT_EQ(QCryptographicHash::hash(savegame, QCryptographicHash::Sha256).toHex(), digest.toLatin1());
+    // A look holds nothing: another game can be hosted right after it.
+    Client other;
+    ASSERT_TRUE(other.Open(server.Url()));
+    other.Send({{"kind", "host"}, {"settings", HostSettings(10)}, {"token", QString(64, 'f')}});
+    const QJsonObject hosted = other.Any();
+    EXPECT_EQ(hosted.value("kind").toString().toStdString(), "hosted") << hosted.value("text").toString().toStdString();
 
     // Only a seat's holder may look, and only with the fields of a fetch.
     struct Case {
