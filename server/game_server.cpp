@@ -370,7 +370,8 @@ QJsonObject GameServer::TurnMessage(const Game& game, int seat) const
             {"game", game.Id},
             {"seat", seat},
             {"month", game.Play->Month()},
-            {"messages", Lines(game.Play->TurnMessages(seat))}};
+            {"messages", Lines(game.Play->TurnMessages(seat))},
+            {"news", protocol::NewsToJson(game.Play->TurnNews(seat))}};
 }
 
 void GameServer::Broadcast(Game& game, bool withTurn)
@@ -596,6 +597,8 @@ void GameServer::Resume(QWebSocket* socket, const QJsonObject& m)
 void GameServer::Fetch(QWebSocket* socket, const QJsonObject& m)
 {
     int seat = 0;
+    // A look changes nothing: the game's lock ends with it, as every other message's does.
+    const Unlock unlock{store_};
     const Game* g = Authorize(socket, m, seat, -1);
     if (!g)
         return;

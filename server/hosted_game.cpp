@@ -33,24 +33,32 @@ std::optional<int> SeatFrontend::TakeTurnStarted()
     return seat;
 }
 
-void SeatFrontend::Add(const std::string& line)
+std::vector<std::string> SeatFrontend::TurnMessages(int seat) const
+{
+    std::vector<std::string> lines;
+    for (const protocol::NewsItem& item : TurnNews(seat))
+        lines.push_back(protocol::NewsLine(item, Language::English));
+    return lines;
+}
+
+void SeatFrontend::Add(const protocol::NewsItem& item)
 {
     if (inAnswer_)
-        answer_.push_back(line);
+        answer_.push_back(protocol::NewsLine(item, Language::English));
     else
-        turn_[newsSeat_ == 2 ? 1 : 0].push_back(line);
+        turn_[newsSeat_ == 2 ? 1 : 0].push_back(item);
 }
 
 void SeatFrontend::ShowMessage(const LocalText& text, const LocalText& caption, MessageIcon)
 {
-    Add(caption.English.empty() ? text.English : caption.English + ": " + text.English);
+    Add({caption, text, false});
 }
 
 bool SeatFrontend::AskYesNo(const LocalText& text, const LocalText& caption)
 {
     // Nobody is asked on the server: a command brings its answer; any other question is "No", as
     // the simulator answers it.
-    Add((caption.English.empty() ? text.English : caption.English + ": " + text.English) + " (answered: no)");
+    Add({caption, text, true});
     return false;
 }
 

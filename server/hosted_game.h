@@ -12,14 +12,15 @@
 #include "commands/game_session.h"
 #include "game/silent_frontend.h"
 #include "game/world_generation.h"
+#include "server/protocol.h"
 
 /// The state's fingerprint at a month's start, which a client or a rebuilt game compares with
 /// its own copy. One place to point at a shared per-month digest.
 std::string StateDigest(const GameState& state);
 
-/// Collects what the rules show, as lines "CAPTION: TEXT" in English, for the seat that sees
-/// it: a command's messages for the player who gave it, and from a hand-over on, the news of
-/// the turn that starts for the player who takes the machine.
+/// Collects what the rules show for the seat that sees it: a command's messages for the player
+/// who gave it, as lines "CAPTION: TEXT" in English, and from a hand-over on, the news of the
+/// turn that starts for the player who takes the machine, in both languages.
 class SeatFrontend : public SilentFrontend {
 public:
     /// The game whose players' companies say which seat takes a hand-over.
@@ -31,19 +32,21 @@ public:
     std::vector<std::string> TakeAnswer();
     /// The seat whose turn a hand-over started since the last call, if any.
     std::optional<int> TakeTurnStarted();
-    /// Everything the seat was shown since its turn last started.
-    const std::vector<std::string>& TurnMessages(int seat) const { return turn_[seat == 2 ? 1 : 0]; }
+    /// Everything the seat was shown since its turn last started, in both languages.
+    const std::vector<protocol::NewsItem>& TurnNews(int seat) const { return turn_[seat == 2 ? 1 : 0]; }
+    /// The same as lines in English.
+    std::vector<std::string> TurnMessages(int seat) const;
 
     void ShowMessage(const LocalText& text, const LocalText& caption, MessageIcon icon) override;
     bool AskYesNo(const LocalText& text, const LocalText& caption) override;
     void HandOverTo(int company) override;
 
 private:
-    void Add(const std::string& line);
+    void Add(const protocol::NewsItem& item);
 
     const GameState* state_ = nullptr;
     std::vector<std::string> answer_;
-    std::vector<std::string> turn_[2];
+    std::vector<protocol::NewsItem> turn_[2];
     bool inAnswer_ = false;  ///< lines go to the answer (false: to the seat on turn's news)
     int newsSeat_ = 1;       ///< whose news the lines are once a turn was handed over
     std::optional<int> turnStarted_;
@@ -69,7 +72,8 @@ public:
     int SeatOnTurn() const;
     int32_t Month() const { return session_.State().MonthCount; }
     const GameState& State() const { return session_.State(); }
-    const std::vector<std::string>& TurnMessages(int seat) const { return frontend_.TurnMessages(seat); }
+    std::vector<std::string> TurnMessages(int seat) const { return frontend_.TurnMessages(seat); }
+    const std::vector<protocol::NewsItem>& TurnNews(int seat) const { return frontend_.TurnNews(seat); }
 
     /// Runs a command of the seat on turn, as the simulator's scripted player does: a refusal
     /// that left the panel open is given up with Cancel, so the next command starts afresh.

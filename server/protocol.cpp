@@ -85,7 +85,7 @@ QStringList FieldsOf(const QString& kind)
     if (kind == "state")
         return {"game", "month", "turn", "joined", "digest"};
     if (kind == "turn")
-        return {"game", "seat", "month", "messages"};
+        return {"game", "seat", "month", "messages", "news"};
     if (kind == "error")
         return {"code", "text", "seq"};
     return {};
@@ -212,6 +212,54 @@ bool SettingsFromJson(const QJsonObject& json, HostSettings& out, Error& error)
     }
     out = s;
     return true;
+}
+
+std::string NewsLine(const NewsItem& item, Language language)
+{
+    const std::string& caption = item.Caption.In(language);
+    std::string line = caption.empty() ? item.Text.In(language) : caption + ": " + item.Text.In(language);
+    if (item.Question)
+        line += language == Language::German ? " (beantwortet: Nein)" : " (answered: no)";
+    return line;
+}
+
+namespace {
+
+QJsonObject Both(const LocalText& text)
+{
+    return {{"en", QString::fromStdString(text.English)}, {"de", QString::fromStdString(text.German)}};
+}
+
+std::optional<LocalText> BothFrom(const QJsonValue& json)
+{
+    const QJsonObject o = json.toObject();
+    if (!json.isObject() || !o.value("en").isString() || !o.value("de").isString())
+        return std::nullopt;
+    return LocalText{o.value("en").toString().toStdString(), o.value("de").toString().toStdString()};
+}
+
+}  // namespace
+
+QJsonArray NewsToJson(const std::vector<NewsItem>& news)
+{
+    QJsonArray items;
+    for (const NewsItem& item : news)
+        items.append(
+            QJsonObject{{"caption", Both(item.Caption)}, {"text", Both(item.Text)}, {"question", item.Question}});
+    return items;
+}
+
+std::vector<NewsItem> NewsFromJson(const QJsonValue& json)
+{
+    std::vector<NewsItem> news;
+    for (const QJsonValue entry : json.toArray()) {
+        const QJsonObject o = entry.toObject();
+        const std::optional<LocalText> caption = BothFrom(o.value("caption"));
+        const std::optional<LocalText> text = BothFrom(o.value("text"));
+        if (caption && text)
+            news.push_back({*caption, *text, o.value("question").toBool()});
+    }
+    return news;
 }
 
 }  // namespace protocol

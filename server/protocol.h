@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
+#include "game/text.h"
 #include "game/world_generation.h"
 
 namespace protocol {
@@ -53,5 +57,20 @@ QJsonObject SettingsToJson(const HostSettings& settings);
 /// Reads and checks the "settings" object of a host message. A network game always has two
 /// players.
 bool SettingsFromJson(const QJsonObject& json, HostSettings& out, Error& error);
+
+/// One box of a turn's news as the rules showed it, in both languages: each player reads it in
+/// the language of their own window.
+struct NewsItem {
+    LocalText Caption;
+    LocalText Text;
+    bool Question = false;  ///< a Yes/No question, which nobody at the server answers: "No"
+    bool operator==(const NewsItem&) const = default;
+};
+/// The line a player reads for it: "CAPTION: TEXT", a question with the answer it got. The
+/// English line is what the "messages" of a turn carry.
+std::string NewsLine(const NewsItem& item, Language language);
+/// The "news" of a turn message, and back; an entry that is not such an object is left out.
+QJsonArray NewsToJson(const std::vector<NewsItem>& news);
+std::vector<NewsItem> NewsFromJson(const QJsonValue& json);
 
 }  // namespace protocol

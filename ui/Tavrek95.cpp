@@ -208,7 +208,8 @@ void TForm1::CreateMenus()
     // The entries of the window's other parts, children of the window.
     QMenu* game = mainMenu_->Submenu(MenuEntry::Game1);
     new GuideMenu(game, Menu(MenuEntry::Open1), this, session_, [this] { return files_->MayReplaceGame(); });
-    new NetworkMenu(game, Menu(MenuEntry::Exit1), *this, [this] { return files_->MayReplaceGame(); });
+    auto* network = new NetworkMenu(game, Menu(MenuEntry::Exit1), *this, [this] { return files_->MayReplaceGame(); });
+    connect(network, &NetworkMenu::PhaseChanged, this, &TForm1::UpdateMenus);
     auto* history = new HistoryMenu(mainMenu_->Submenu(MenuEntry::Statistics1), this, session_);
     new TownForecastMenu(mainMenu_->Submenu(MenuEntry::Statistics1), history->ReportOption(), this, session_,
                          [this] { return zoom_; });
@@ -537,10 +538,20 @@ void TForm1::UpdateMenus()
 {
     // What needs a running game is closed on the start screen, and the commands once it ended.
     const bool game = state_.GameActive;
-    mainMenu_->Update(game, game && !session_.End());
+    // In a network game the standing orders are the player's to touch on their own turn only
+    // (the list is of the company on turn, which while waiting is the other player's); names
+    // restored here would never reach the server's game.
+    const NetworkMenu* network = findChild<NetworkMenu*>();
+    const bool mayChange = !network || network->MayChangeGame();
+    mainMenu_->Update({.GameOnMap = game,
+                       .GameRunning = game && !session_.End(),
+                       .OwnTurn = mayChange,
+                       .LocalGame = !network || !network->Running()});
     // An ended game's record can still be read.
-    if (auto* history = findChild<HistoryMenu*>())
+    if (auto* history = findChild<HistoryMenu*>()) {
         history->SetGameRunning(game);
+        history->SetCommandsOpen(mayChange);
+    }
 }
 
 QWidget* TForm1::Control(PanelControl control) const

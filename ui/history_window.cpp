@@ -557,6 +557,8 @@ void HistoryMenu::AfterTurn()
 
 void HistoryMenu::Follow(const AdvisorHint& hint)
 {
+    if (!commandsOpen_)
+        return;
     if (dialog_)
         dialog_->hide();
     session_.OpenCommand(hint.Command, hint.CommandTown);

@@ -136,6 +136,8 @@ public:
     void Follow(const AdvisorHint& hint);
     /// The views need a game: closed on the start screen, open again once one runs.
     void SetGameRunning(bool running);
+    /// Whether a hint may open its command (not while another player moves in a network game).
+    void SetCommandsOpen(bool open) { commandsOpen_ = open; }
     /// The dialog comes at the window's zoom (percent).
     void SetZoom(int zoom);
 
@@ -147,4 +149,5 @@ private:
     QAction* advisorOption_ = nullptr;
     HistoryDialog* dialog_ = nullptr;
     int zoom_ = 100;
+    bool commandsOpen_ = true;
 };

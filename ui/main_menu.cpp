@@ -15,6 +15,7 @@ constexpr MenuCheck kToggle = MenuCheck::Toggle;
 constexpr MenuCheck kOneOf = MenuCheck::OneOf;
 constexpr MenuNeeds kGame = MenuNeeds::Game;
 constexpr MenuNeeds kRunning = MenuNeeds::RunningGame;
+constexpr MenuNeeds kOwnTurn = MenuNeeds::OwnTurn;
 
 }  // namespace
 
@@ -28,9 +29,9 @@ const std::array<MainMenuItem, kMenuEntries> kMainMenu = {{
     {E::Saveas1, "Saveas1", E::Game1, &F::Saveas1Click, {}, {}, "Ctrl+Shift+S", kGame},
     {E::Exit1, "Exit1", E::Game1, &F::Exit1Click, {}, {}, "Ctrl+Q"},
     {E::Standingorders1, "Standingorders1", {}, nullptr},
-    {E::New2, "New2", E::Standingorders1, &F::New2Click, {}, {}, "", kRunning},
-    {E::Delete1, "Delete1", E::Standingorders1, &F::Delete1Click, {}, {}, "", kRunning},
-    {E::DisplayChange1, "DisplayChange1", E::Standingorders1, &F::DisplayChange1Click, {}, {}, "", kRunning},
+    {E::New2, "New2", E::Standingorders1, &F::New2Click, {}, {}, "", kOwnTurn},
+    {E::Delete1, "Delete1", E::Standingorders1, &F::Delete1Click, {}, {}, "", kOwnTurn},
+    {E::DisplayChange1, "DisplayChange1", E::Standingorders1, &F::DisplayChange1Click, {}, {}, "", kOwnTurn},
     {E::Statistics1, "Statistics1", {}, nullptr},
     {E::MarketShares1, "MarketShares1", E::Statistics1, &F::MarketShares1Click, {}, {}, "", kRunning},
     {E::StatisticDialog1, "StatisticDialog1", E::Statistics1, &F::StatisticDialog1Click, {}, {}, "", kRunning},
@@ -39,7 +40,7 @@ const std::array<MainMenuItem, kMenuEntries> kMainMenu = {{
     {E::Sound1, "Sound1", {}, nullptr},
     {E::Sound2, "Sound2", E::Sound1, &F::Sound2Click, kToggle},
     {E::EditNames1, "EditNames1", E::Sound1, &F::EditNames1Click},
-    {E::RestoreNames1, "RestoreNames1", E::Sound1, &F::RestoreNames1Click},
+    {E::RestoreNames1, "RestoreNames1", E::Sound1, &F::RestoreNames1Click, {}, {}, "", MenuNeeds::LocalGame},
     {E::FastExit1, "FastExit1", E::Sound1, &F::FastExit1Click, kToggle},
     {E::HandOverScreen1, "HandOverScreen1", E::Sound1, &F::HandOverScreen1Click, kToggle},
     {E::Comforts1, "Comforts1", E::Sound1, &F::Comforts1Click, kToggle},
@@ -89,11 +90,28 @@ MainMenu::MainMenu(TForm1& window)
 
 QMenu* MainMenu::Submenu(MenuEntry entry) const { return Action(entry)->menu(); }
 
-void MainMenu::Update(bool gameOnMap, bool gameRunning) const
+void MainMenu::Update(const MenuState& state) const
 {
-    for (const MainMenuItem& item : kMainMenu)
-        if (item.Needs != MenuNeeds::Nothing)
-            Action(item.Entry)->setEnabled(item.Needs == MenuNeeds::Game ? gameOnMap : gameRunning);
+    for (const MainMenuItem& item : kMainMenu) {
+        bool open = true;
+        switch (item.Needs) {
+        case MenuNeeds::Nothing:
+            continue;
+        case MenuNeeds::Game:
+            open = state.GameOnMap;
+            break;
+        case MenuNeeds::RunningGame:
+            open = state.GameRunning;
+            break;
+        case MenuNeeds::OwnTurn:
+            open = state.GameRunning && state.OwnTurn;
+            break;
+        case MenuNeeds::LocalGame:
+            open = state.LocalGame;
+            break;
+        }
+        Action(item.Entry)->setEnabled(open);
+    }
 }
 
 void MainMenu::ApplyLanguage(Language language) const

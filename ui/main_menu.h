@@ -25,6 +25,16 @@ enum class MenuNeeds {
     Nothing,
     Game,         ///< a game on the map, running or ended
     RunningGame,  ///< a game that has not ended
+    OwnTurn,      ///< a running game on this player's turn (in a network game, not while waiting)
+    LocalGame,    ///< anything but a running network game, whose names live on the server
+};
+
+/// What the window is doing, for the entries' MenuNeeds.
+struct MenuState {
+    bool GameOnMap = false;
+    bool GameRunning = false;
+    bool OwnTurn = false;
+    bool LocalGame = true;
 };
 
 /// One entry of the menu bar. Its captions are kMenuCaptions[Entry].
@@ -51,9 +61,8 @@ public:
     QAction* Action(MenuEntry entry) const { return actions_[static_cast<size_t>(entry)]; }
     /// The menu an entry opens (Game, Statistics, Options ...), for the entries others add to it.
     QMenu* Submenu(MenuEntry entry) const;
-    /// Opens what needs a game while one is on the map, and what needs a running one while it
-    /// runs; closes them otherwise.
-    void Update(bool gameOnMap, bool gameRunning) const;
+    /// Opens each entry whose needs the window's state meets; closes the others.
+    void Update(const MenuState& state) const;
     /// Every entry's caption in the language.
     void ApplyLanguage(Language language) const;
 

@@ -6,14 +6,20 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "server/scheme_check.h"
+
 namespace {
 
-QStringList Lines(const QJsonValue& value)
+/// A turn's news in both languages; from a server that sends its English lines only, those lines
+/// in either language.
+std::vector<protocol::NewsItem> News(const QJsonObject& turn)
 {
-    QStringList lines;
-    for (const QJsonValue line : value.toArray())
-        lines << line.toString();
-    return lines;
+    if (turn.contains("news"))
+        return protocol::NewsFromJson(turn.value("news"));
+    std::vector<protocol::NewsItem> news;
+    for (const QJsonValue line : turn.value("messages").toArray())
+        news.push_back({{}, BothLanguages(line.toString().toStdString()), false});
+    return news;
 }
 
 }  // namespace
@@ -23,7 +29,19 @@ NetworkClient::NetworkClient(QObject* parent) : QObject(parent)
     retry_ = new QTimer(this);
     retry_->setSingleShot(true);
     connect(retry_, &QTimer::timeout, this, &NetworkClient::Open);
-    connect(&socket_, &QWebSocket::connected, this, &NetworkClient::Greet);
+    scheme_ = new SchemeCheck(this);
+    connect(scheme_, &SchemeCheck::Answered, this, [this](bool speaksOther, const QUrl& other) {
+        if (!active_)
+            return;
+        if (speaksOther)
+            Fail("wrong-scheme", other.toString());
+        else
+            TryAgain(lostWhy_);
+    });
+    connect(&socket_, &QWebSocket::connected, this, [this] {
+        scheme_->Opened();
+        Greet();
+    });
     connect(&socket_, &QWebSocket::disconnected, this, &NetworkClient::Lost);
     // A connection that never came up ends in an error, not always in "disconnected".
     connect(&socket_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
@@ -41,12 +59,13 @@ NetworkClient::~NetworkClient()
     socket_.abort();
 }
 
-void NetworkClient::Host(const QString& url, const NewGameSettings& settings)
+void NetworkClient::Host(const QString& url, const NewGameSettings& settings, std::optional<uint32_t> seed)
 {
     Leave();
     url_ = url;
     start_ = Start::Host;
     settings_ = settings;
+    seed_ = seed;
     seat_ = HeldSeat{url.toStdString(), {}, 0, {}};
     token_ = protocol::RandomSeatToken();
     active_ = true;
@@ -96,6 +115,7 @@ void NetworkClient::Open()
     if (!active_)
         return;
     resumed_ = false;
+    scheme_->Opening(QUrl(url_));
     socket_.open(QUrl(url_));
 }
 
@@ -116,7 +136,7 @@ void NetworkClient::Greet()
     } else if (start_ == Start::Host) {
         Send({{"v", protocol::kVersion},
               {"kind", "host"},
-              {"settings", protocol::SettingsToJson({settings_, std::nullopt})},
+              {"settings", protocol::SettingsToJson({settings_, seed_})},
               {"token", token_}});
     } else {
         Send({{"v", protocol::kVersion}, {"kind", "join"}, {"invite", invite_}, {"token", token_}});
@@ -125,9 +145,19 @@ void NetworkClient::Greet()
 
 void NetworkClient::Lost()
 {
+    if (!active_ || retry_->isActive() || scheme_->Awaited())
+        return;
+    // A server at the other scheme is never reached by trying again: asked first, told at once.
+    lostWhy_ = socket_.errorString();
+    if (socket_.state() == QAbstractSocket::UnconnectedState && scheme_->Failed(socket_.error()))
+        return;
+    TryAgain(lostWhy_);
+}
+
+void NetworkClient::TryAgain(const QString& why)
+{
     if (!active_ || retry_->isActive())
         return;
-    const QString why = socket_.errorString();
     // Before the seat was ever ours nothing is waited for: the player chose the address just now.
     if (!greeted_)
         return Fail("unreachable", why);
@@ -225,7 +255,7 @@ void NetworkClient::Receive(const QString& text)
                           m.value("digest").toString());
     } else if (kind == "turn") {
         if (m.value("seat").toInt() == seat_.Seat)
-            emit TurnBegan(m.value("month").toInt(), Lines(m.value("messages")));
+            emit TurnBegan(m.value("month").toInt(), News(m));
     } else if (kind == "snapshot") {
         emit SnapshotArrived(m.value("month").toInt(), m.value("turn").toInt(), m.value("digest").toString(),
                              QByteArray::fromBase64(m.value("savegame").toString().toLatin1()));

@@ -11,11 +11,13 @@
 #include <QWebSocket>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "server/protocol.h"
 #include "ui/network_seats.h"
 
 class QTimer;
+class SchemeCheck;
 
 class NetworkClient : public QObject {
     Q_OBJECT
@@ -24,8 +26,9 @@ public:
     explicit NetworkClient(QObject* parent = nullptr);
     ~NetworkClient() override;
 
-    /// Starts a game on the server at `url` with a new seat token; the server draws the seed.
-    void Host(const QString& url, const NewGameSettings& settings);
+    /// Starts a game on the server at `url` with a new seat token; without `seed` the server
+    /// draws one.
+    void Host(const QString& url, const NewGameSettings& settings, std::optional<uint32_t> seed = std::nullopt);
     /// Takes seat 2 of the game the invite code opens.
     void Join(const QString& url, const QString& invite);
     /// Comes back to a seat held before.
@@ -50,7 +53,8 @@ signals:
     /// The seat is ours: a hosted game brings its invite code and when it expires.
     void SeatTaken(const HeldSeat& seat, const QString& invite, qint64 expires);
     void StateChanged(int month, int turn, bool joined, const QString& digest);
-    void TurnBegan(int month, const QStringList& messages);
+    /// The seat's turn has begun, with its news in both languages.
+    void TurnBegan(int month, const std::vector<protocol::NewsItem>& news);
     /// A command's answer: run as `executed`, or refused by the rules with `why`.
     void CommandAnswered(const QString& sent, const QString& executed, bool refused, const QString& why);
     /// The server would not take a command at all (not on turn, not a command...).
@@ -61,7 +65,9 @@ signals:
     /// The seat is held again after a lost line.
     void Reconnected();
     /// The seat cannot be had (a server that cannot be reached at first, a wrong invite, an
-    /// unknown game): the line is closed, `why` says it for a person.
+    /// unknown game): the line is closed, `why` says it for a person. A server that speaks the
+    /// other scheme than its address says (ws:// at a TLS port, wss:// at a plain one) is
+    /// "wrong-scheme", and `why` is the address it does answer at.
     void Failed(const QString& code, const QString& why);
 
 private:
@@ -75,6 +81,8 @@ private:
     void Open();
     void Greet();
     void Lost();
+    /// A lost line that is not the server's scheme: tried again, or the seat given up.
+    void TryAgain(const QString& why);
     void Receive(const QString& text);
     void Send(const QJsonObject& message);
     void SendFront();
@@ -85,9 +93,12 @@ private:
 
     QWebSocket socket_;
     QTimer* retry_ = nullptr;
+    SchemeCheck* scheme_ = nullptr;
+    QString lostWhy_;  ///< why the line was lost, while the other scheme is asked
     QString url_;
     enum class Start { Host, Join, Resume } start_ = Start::Resume;
     NewGameSettings settings_;
+    std::optional<uint32_t> seed_;
     QString invite_;
     HeldSeat seat_;
     QString token_;

@@ -217,7 +217,7 @@ void NetworkMenu::Host()
     NewGameSettings settings = dialog.Settings();
     settings.TwoPlayer = true;
     Leave();
-    client_->Host(ServerUrl(*url), settings);
+    client_->Host(ServerUrl(*url), settings, HostSeed);
     SetPhase(Phase::Connecting);
 }
 
@@ -327,25 +327,31 @@ void NetworkMenu::StateChanged(int month, int turn, bool joined, const QString& 
     UpdateBanner();
 }
 
-void NetworkMenu::TurnBegan(int month, const QStringList& messages)
+void NetworkMenu::TurnBegan(int month, const std::vector<protocol::NewsItem>& news)
 {
     // The server tells a turn's news again on every resume: once is enough.
     if (month == newsMonth_)
         return;
     newsMonth_ = month;
-    news_ = messages;
+    news_ = news;
     if (!fetching_)
         ShowNews();
 }
 
 void NetworkMenu::ShowNews()
 {
-    if (news_.isEmpty())
+    if (news_.empty())
         return;
-    const std::string lines = news_.join('\n').toStdString();
+    // Each box in both languages, so the box reads as a local game's boxes in the window's
+    // language, even after a switch while it waits.
+    std::string english;
+    std::string german;
+    for (const protocol::NewsItem& item : news_) {
+        english += "\n" + protocol::NewsLine(item, Language::English);
+        german += "\n" + protocol::NewsLine(item, Language::German);
+    }
     news_.clear();
-    // The server tells its news in English.
-    Tell({"News of your turn:\n\n" + lines, "Neuigkeiten zu Ihrem Zug:\n\n" + lines}, false);
+    Tell({"News of your turn:\n" + english, "Neuigkeiten zu Ihrem Zug:\n" + german}, false);
 }
 
 void NetworkMenu::SnapshotArrived(int month, int turn, const QString& digest, const QByteArray& savegame)
@@ -445,6 +451,14 @@ void NetworkMenu::Failed(const QString& code, const QString& why)
     if (code == "unreachable")
         text = {"The server " + server + " cannot be reached: " + w,
                 "Der Server " + server + " ist nicht erreichbar: " + w};
+    else if (code == "wrong-scheme" && why.startsWith("wss:"))
+        text = {
+            "The server " + server + " speaks only TLS: its address begins with wss://. Try " + w + " instead.",
+            "Der Server " + server + " spricht nur TLS: Seine Adresse beginnt mit wss://. Versuchen Sie " + w + "."};
+    else if (code == "wrong-scheme")
+        text = {
+            "The server " + server + " does not speak TLS: its address begins with ws://. Try " + w + " instead.",
+            "Der Server " + server + " spricht kein TLS: Seine Adresse beginnt mit ws://. Versuchen Sie " + w + "."};
     else if (code == "bad-invite")
         text = {"The server does not know this invite code, or it was used already or has expired.",
                 "Der Server kennt diesen Einladungscode nicht, oder er wurde schon benutzt oder ist abgelaufen."};
@@ -540,12 +554,17 @@ void NetworkMenu::SetPhase(Phase phase)
                            window_.Button6, window_.Button7, window_.Button8, window_.Button11})
         if (b)
             b->setEnabled(enabled);
+    // A command left open when the turn went elsewhere (the same seat moved on at another
+    // machine) is closed: its OK would change a copy that is not the player's to change.
+    if (!MayChangeGame() && CommandOfMode(window_.Panel().CommandMode))
+        window_.Session().PressCancel();
     if (phase == Phase::OnTurn && before != Phase::OnTurn) {
         sent_ = window_.State().History.Inputs.Entries.size();
         if (!window_.isActiveWindow() && Alert)
             Alert();
     }
     UpdateBanner();
+    emit PhaseChanged();
 }
 
 void NetworkMenu::SetZoom(int zoom)

@@ -52,6 +52,11 @@ public:
     void SetZoom(int zoom);
 
     Phase CurrentPhase() const { return phase_; }
+    /// Whether the player may change the game: always outside a network game, in one only on
+    /// their own turn (what they did otherwise would be thrown away by the next fetch).
+    bool MayChangeGame() const { return phase_ == Phase::Off || phase_ == Phase::OnTurn; }
+    /// Whether a network game runs (connecting, waiting or on turn).
+    bool Running() const { return phase_ != Phase::Off; }
     QLabel* Banner() const { return banner_; }
     QMenu* Submenu() const { return menu_; }
     NetworkClient& Client() { return *client_; }
@@ -70,6 +75,13 @@ public:
     std::function<void(const QString& invite, const QString& text)> ShowInvite;
     /// Draws the player's eye when the turn comes and the window is not in front.
     std::function<void()> Alert;
+    /// The seed a hosted game asks the server for; none, as the menu leaves it: the server draws
+    /// one. A test sets it to play the same game at one machine beside it.
+    std::optional<uint32_t> HostSeed;
+
+signals:
+    /// The phase changed: the window opens or closes what changes the game.
+    void PhaseChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,7 +90,7 @@ private:
     void Begin();
     void SeatTaken(const HeldSeat& seat, const QString& invite, qint64 expires);
     void StateChanged(int month, int turn, bool joined, const QString& digest);
-    void TurnBegan(int month, const QStringList& messages);
+    void TurnBegan(int month, const std::vector<protocol::NewsItem>& news);
     void CommandAnswered(const QString& sent, const QString& executed, bool refused, const QString& why);
     void CommandRejected(const QString& sent, const QString& code, const QString& why);
     void SnapshotArrived(int month, int turn, const QString& digest, const QByteArray& savegame);
@@ -114,13 +126,13 @@ private:
     int month_ = 0;
     bool joined_ = false;
     QString invite_;
-    QString lostNote_;           ///< the banner's word on a lost line, while it is down
-    size_t sent_ = 0;            ///< the game's inputs already sent or looked at
-    bool fetching_ = false;      ///< a snapshot is on its way
-    bool checkingTurn_ = false;  ///< the snapshot asked for compares the turn's end
-    QString digestAtEnd_;        ///< the copy's digest as the player ended the turn
-    QStringList news_;           ///< the news of the turn, shown once the game is taken
-    int newsMonth_ = 0;          ///< the month whose news was last told
+    QString lostNote_;                      ///< the banner's word on a lost line, while it is down
+    size_t sent_ = 0;                       ///< the game's inputs already sent or looked at
+    bool fetching_ = false;                 ///< a snapshot is on its way
+    bool checkingTurn_ = false;             ///< the snapshot asked for compares the turn's end
+    QString digestAtEnd_;                   ///< the copy's digest as the player ended the turn
+    std::vector<protocol::NewsItem> news_;  ///< the news of the turn, shown once the game is taken
+    int newsMonth_ = 0;                     ///< the month whose news was last told
     bool lookSoon_ = false;
     std::deque<std::function<void()>> boxes_;  ///< boxes waiting for the one shown to close
     bool showingBox_ = false;

@@ -236,6 +236,18 @@ private:
     bool closed_ = false;
 };
 
+/// A self-signed certificate for 127.0.0.1 and its key (NAME.pem, NAME.key in `d`), made by
+/// openssl; false if it could not.
+inline bool MakeCertificate(const TempDir& d, const std::string& name)
+{
+    QProcess p;
+    p.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days",
+                        "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                        QString::fromStdString((d / (name + ".key")).string()), "-out",
+                        QString::fromStdString((d / (name + ".pem")).string())});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 inline QJsonObject HostSettings(int seed)
 {
     return {{"map", 2},          {"expert", false}, {"delay", true}, {"events", true},

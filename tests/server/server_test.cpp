@@ -22,6 +22,7 @@
 #include <QUrl>
 #include <QWebSocket>
 
+#include "server/protocol.h"
 #include "server_harness.h"
 #include "temp_dir.h"
 
@@ -230,6 +231,14 @@ TEST(GameServer, HostileMessagesAreRefusedAndChangeNothing)
     const QJsonObject turn = guest.Next("turn");
     EXPECT_EQ(turn.value("seat").toInt(), 2);
     EXPECT_EQ(turn.value("month").toInt(), 1);
+    // The news beside the lines: the same boxes, in both languages.
+    const std::vector<protocol::NewsItem> news = protocol::NewsFromJson(turn.value("news"));
+    const QJsonArray lines = turn.value("messages").toArray();
+    ASSERT_TRUE(turn.value("news").isArray());
+    ASSERT_EQ(news.size(), static_cast<size_t>(lines.size()));
+    for (size_t i = 0; i < news.size(); ++i)
+        EXPECT_EQ(protocol::NewsLine(news[i], Language::English),
+                  lines[static_cast<qsizetype>(i)].toString().toStdString());
     EXPECT_NE(digest(), before);
     Client other;
     ASSERT_TRUE(other.Open(server.Url()));
@@ -285,17 +294,6 @@ TEST(GameServer, APlayerWhoseCompanyIsLiquidatedEndsWithTheGamesMonths)
     EXPECT_TRUE(game.HostOut.contains("has been liquidated")) << game.HostOut.right(400).toStdString();
 }
 
-/// A self-signed certificate for 127.0.0.1 and its key, made by openssl; false if it could not.
-bool MakeCertificate(const TempDir& d, const std::string& name)
-{
-    QProcess p;
-    p.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days",
-                        "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                        QString::fromStdString((d / (name + ".key")).string()), "-out",
-                        QString::fromStdString((d / (name + ".pem")).string())});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 TEST(GameServer, AGameOverTlsEndsInTheHotSeatGamesBytesAndAnUntrustedServerIsRefused)
 {
     TempDir d;
@@ -336,6 +334,81 @@ TEST(GameServer, AGameOverTlsEndsInTheHotSeatGamesBytesAndAnUntrustedServerIsRef
         EXPECT_FALSE(QString::fromUtf8(p.readAllStandardOutput()).contains("invite")) << "it played anyway";
     }
     EXPECT_TRUE(server.Running());
+}
+
+TEST(GameServer, APlayerAtTheOtherSchemeIsToldAtOnceInOneLine)
+{
+    TempDir d;
+    ASSERT_TRUE(MakeCertificate(d, "server")) << "openssl is needed: bash scripts/deps.sh";
+    Server tls(QString::fromStdString((d / "tls").string()),
+               {"--cert", QString::fromStdString((d / "server.pem").string()), "--key",
+                QString::fromStdString((d / "server.key").string())});
+    Server plain(QString::fromStdString((d / "plain").string()));
+    ASSERT_TRUE(tls.Start()) << tls.ErrorOutput().toStdString();
+    ASSERT_TRUE(plain.Start());
+    const QString tlsPort = QString::number(tls.Port());
+    const QString plainPort = QString::number(plain.Port());
+
+    // A lost server is waited for a minute; a server at the other scheme would never be reached,
+    // so the player must have ended well before that, with the address to use instead.
+    struct Case {
+        QString Url;
+        QString Said;
+    };
+    const Case cases[] = {
+        {"ws://127.0.0.1:" + tlsPort,
+         "tavrek-sim: the server at ws://127.0.0.1:" + tlsPort + " speaks only TLS: use wss://127.0.0.1:" + tlsPort},
+        {"wss://127.0.0.1:" + plainPort, "tavrek-sim: the server at wss://127.0.0.1:" + plainPort +
+                                             " does not speak TLS: use ws://127.0.0.1:" + plainPort},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        p.start(TAVREK_SIM_PATH, {"--server", c.Url, "--host", "--months", "1"});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.Url.toStdString() << " was tried again";
+        EXPECT_EQ(p.exitCode(), 1) << c.Url.toStdString();
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()), c.Said + "\n");
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()), "") << "it played anyway";
+    }
+    EXPECT_TRUE(tls.Running());
+    EXPECT_TRUE(plain.Running());
+}
+
+TEST(GameServer, ATurnsNewsTravelsInBothLanguagesBesideItsEnglishLines)
+{
+    using protocol::NewsItem;
+    const std::vector<NewsItem> news = {
+        {{"Not enough money!", "Zu wenig Geld!"},
+         {"Cannot execute order 1!", "Ausführung von Auftrag Nr.1 nicht möglich!"},
+         false},
+        {{"", ""}, {"Beer festival in Wolfsburg", "Bierfest in Wolfsburg"}, false},
+        {{"Confirm delete", ""}, {"Delete it?", "Löschen?"}, true},
+    };
+    struct Case {
+        Language In;
+        std::vector<std::string> Lines;
+    };
+    const Case cases[] = {
+        {Language::English,
+         {"Not enough money!: Cannot execute order 1!", "Beer festival in Wolfsburg",
+          "Confirm delete: Delete it? (answered: no)"}},
+        {Language::German,
+         {"Zu wenig Geld!: Ausführung von Auftrag Nr.1 nicht möglich!", "Bierfest in Wolfsburg",
+          "Löschen? (beantwortet: Nein)"}},
+    };
+    for (const Case& c : cases)
+        for (size_t i = 0; i < news.size(); ++i)
+            EXPECT_EQ(protocol::NewsLine(news[i], c.In), c.Lines[i]);
+
+    // Read back as sent, through the message's text; an entry that is not a box is left out.
+    QJsonArray json = QJsonDocument::fromJson(protocol::Encode({{"news", protocol::NewsToJson(news)}}).toUtf8())
+                          .object()
+                          .value("news")
+                          .toArray();
+    EXPECT_EQ(protocol::NewsFromJson(json), news);
+    json.append("a line");
+    json.append(QJsonObject{{"caption", QJsonObject{{"en", "x"}}}, {"text", QJsonObject{{"en", "y"}, {"de", "z"}}}});
+    EXPECT_EQ(protocol::NewsFromJson(json), news);
+    EXPECT_TRUE(protocol::NewsFromJson(QJsonValue("news")).empty());
 }
 
 TEST(GameServer, ACertificateOrKeyThatCannotServeIsRefusedAtStart)
@@ -492,6 +565,12 @@ TEST(GameServer, FetchGivesTheSavegameWhoseHashTheStateCarries)
     const QByteArray savegame = QByteArray::fromBase64(snapshot.value("savegame").toString().toLatin1());
     EXPECT_GT(savegame.size(), 1000);
     EXPECT_EQ(QCryptographicHash::hash(savegame, QCryptographicHash::Sha256).toHex(), digest.toLatin1());
+    // A look holds nothing: another game can be hosted right after it.
+    Client other;
+    ASSERT_TRUE(other.Open(server.Url()));
+    other.Send({{"kind", "host"}, {"settings", HostSettings(10)}, {"token", QString(64, 'f')}});
+    const QJsonObject hosted = other.Any();
+    EXPECT_EQ(hosted.value("kind").toString().toStdString(), "hosted") << hosted.value("text").toString().toStdString();
 
     // Only a seat's holder may look, and only with the fields of a fetch.
     struct Case {

@@ -2,20 +2,21 @@
 /// window hosting and another joining; the turns, the read-only wait, a lost server coming back,
 /// and the clear words when the server is gone or the invite code is wrong.
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QUrl>
 #include <filesystem>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "recording_frontend.h"
+#include "server_harness.h"
 #include "temp_dir.h"
 #include "persistence/game_folders.h"
+#include "commands/command.h"
 #include "persistence/savegame.h"
 #include "ui/Tavrek95.h"
+#include "ui/history_window.h"
 #include "ui/network_game.h"
 #include "ui/network_seats.h"
 #include "ui/newgame.h"
@@ -25,53 +26,6 @@ namespace {
 using Phase = NetworkMenu::Phase;
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 20000) { return QTest::qWaitFor(done, ms); }
-
-/// A tavrek-server on loopback with its data folder.
-class LoopbackServer {
-public:
-    explicit LoopbackServer(std::string data) : data_(std::move(data)) {}
-    ~LoopbackServer() { Kill(); }
-
-    bool Start(int port = 0)
-    {
-        process_.start(TAVREK_SERVER_PATH,
-                       {"--data", QString::fromStdString(data_), "--listen", QString("127.0.0.1:%1").arg(port)});
-        if (!process_.waitForStarted(10000))
-            return false;
-        WaitUntil([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; });
-        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-        if (!line.startsWith("listening on ws://127.0.0.1:"))
-            return false;
-        url_ = line.mid(13);
-        port_ = QUrl(url_).port();
-        return true;
-    }
-    void Kill()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(10000);
-        }
-    }
-    /// The game's savegame as the server writes it (with the server stopped, so it is whole).
-    std::string Export(const std::string& game, const std::string& file)
-    {
-        QProcess p;
-        p.start(TAVREK_SERVER_PATH, {"--data", QString::fromStdString(data_), "--export", QString::fromStdString(game),
-                                     QString::fromStdString(file)});
-        if (!p.waitForFinished(60000) || p.exitCode() != 0)
-            return {};
-        return ReadFile(file);
-    }
-    const QString& Url() const { return url_; }
-    int Port() const { return port_; }
-
-private:
-    std::string data_;
-    QProcess process_;
-    QString url_;
-    int port_ = 0;
-};
 
 /// One player's window in a folder of its own, its boxes recorded.
 struct Player {
@@ -115,6 +69,23 @@ struct Player {
     int Alerts = 0;
 };
 
+/// While waiting, the menu entries that would change the game are closed and those that only
+/// show it open; on the player's turn both are open. Restore Names never reaches the server's
+/// game, so it stays closed throughout a network game.
+void ExpectOnlyViewing(Player& player, bool waiting)
+{
+    const TForm1& form = *player.Form;
+    for (const MenuEntry entry : {MenuEntry::New2, MenuEntry::Delete1, MenuEntry::DisplayChange1})
+        EXPECT_EQ(form.Menu(entry)->isEnabled(), !waiting) << kMenuCaptions[static_cast<size_t>(entry)].English;
+    EXPECT_FALSE(form.Menu(MenuEntry::RestoreNames1)->isEnabled());
+    for (const MenuEntry entry : {MenuEntry::MarketShares1, MenuEntry::StatisticDialog1, MenuEntry::Highscore1,
+                                  MenuEntry::Contents1, MenuEntry::Save1, MenuEntry::Exit1})
+        EXPECT_TRUE(form.Menu(entry)->isEnabled()) << kMenuCaptions[static_cast<size_t>(entry)].English;
+    const HistoryMenu& history = *form.findChild<HistoryMenu*>();
+    for (const auto page : {HistoryDialog::Report, HistoryDialog::Advisor})
+        EXPECT_TRUE(history.Entry(page)->isEnabled());
+}
+
 /// Everything the command panel's buttons allow on this player's turn.
 bool PanelWorks(const TForm1& form)
 {
@@ -126,7 +97,7 @@ bool PanelWorks(const TForm1& form)
 TEST(NetworkWindow, HostAndJoinPlayMonthsAndEndOnTheServersGame)
 {
     TempDir data;
-    LoopbackServer server(data.Str());
+    harness::Server server(QString::fromStdString(data.Str()));
     ASSERT_TRUE(server.Start());
     Player host;
     Player guest;
@@ -191,6 +162,22 @@ TEST(NetworkWindow, HostAndJoinPlayMonthsAndEndOnTheServersGame)
     EXPECT_EQ(host.Form->State().SelectedTown, hostTown);
     EXPECT_FALSE(host.Form->Button3->isEnabled());
     EXPECT_FALSE(host.Form->Button8->isEnabled());
+    // So is every menu entry that would change the game, and an advisor's hint leads nowhere;
+    // what only shows the game stays open.
+    ExpectOnlyViewing(host, true);
+    ExpectOnlyViewing(guest, false);
+    host.Form->Menu(MenuEntry::New2)->trigger();
+    EXPECT_EQ(host.Form->Panel().CommandMode, PanelMode::Idle);
+    HistoryMenu& hostHistory = *host.Form->findChild<HistoryMenu*>();
+    hostHistory.Follow({HintKind::Thirst, 0, 0, "", CommandKind::BuildDepot, hostTown == 7 ? 8 : 7});
+    EXPECT_EQ(host.Form->Panel().CommandMode, PanelMode::Idle);
+    EXPECT_EQ(host.Form->State().SelectedTown, hostTown);
+    host.Form->Menu(MenuEntry::MarketShares1)->trigger();
+    EXPECT_EQ(host.Form->Panel().CommandMode, PanelMode::MarketShares);
+    QTest::mouseClick(host.Form->Button9, Qt::LeftButton);
+    EXPECT_EQ(host.Form->Panel().CommandMode, PanelMode::Idle);
+    QTest::qWait(50);
+    EXPECT_EQ(host.Net().Client().Unanswered(), 0);
 
     guest.ClickTown(guestHome);
     guest.BuildDepot();
@@ -199,6 +186,8 @@ TEST(NetworkWindow, HostAndJoinPlayMonthsAndEndOnTheServersGame)
     EXPECT_EQ(host.Form->State().MonthCount, 2);
     EXPECT_TRUE(PanelWorks(*host.Form));
     EXPECT_FALSE(PanelWorks(*guest.Form));
+    ExpectOnlyViewing(host, false);
+    ExpectOnlyViewing(guest, true);
     EXPECT_TRUE(guest.Banner().contains("(player 1) is on turn")) << guest.Banner().toStdString();
 
     // The server goes away in month 2: the window says so and comes back by itself once it is
@@ -234,8 +223,10 @@ TEST(NetworkWindow, HostAndJoinPlayMonthsAndEndOnTheServersGame)
     }
     const std::string game = host.Net().Client().Seat().Game;
     server.Kill();
-    const std::string exported = server.Export(game, data.Str() + "/game.tsg");
-    ASSERT_FALSE(exported.empty());
+    ASSERT_EQ(harness::Export(QString::fromStdString(data.Str()), QString::fromStdString(game),
+                              QString::fromStdString(data.Str() + "/game.tsg")),
+              0);
+    const std::string exported = ReadFile(data.Str() + "/game.tsg");
     EXPECT_TRUE(exported == host.Savegame());
     // The depots each player built stand in the server's game.
     EXPECT_TRUE(host.Form->State().HasDepot[hostHome][hostHome]);
@@ -244,10 +235,109 @@ TEST(NetworkWindow, HostAndJoinPlayMonthsAndEndOnTheServersGame)
     EXPECT_EQ(host.Form->State().SelectedTown, 2);
 }
 
+/// The same game at one machine: what the player on turn was shown since the machine was handed
+/// to them, as the boxes of a local game show it.
+class HotSeatNews : public RecordingFrontend {
+public:
+    void HandOverTo(int company) override
+    {
+        RecordingFrontend::HandOverTo(company);
+        since_ = Messages.size();
+    }
+    /// The boxes since the last hand-over, one line each ("CAPTION: TEXT") in `language`.
+    std::string News(Language language) const
+    {
+        std::string lines;
+        for (size_t i = since_; i < Messages.size(); ++i) {
+            const Message& m = Messages[i];
+            const std::string& caption = m.Caption.In(language);
+            lines += "\n" + (caption.empty() ? m.Text.In(language) : caption + ": " + m.Text.In(language));
+        }
+        return lines;
+    }
+
+private:
+    size_t since_ = 0;
+};
+
+/// The last box of a turn's news a window showed, both languages; empty when none came.
+LocalText LastNews(const Player& player)
+{
+    LocalText news;
+    for (const auto& m : player.Boxes.Messages)
+        if (m.Text.English.starts_with("News of your turn:"))
+            news = m.Text;
+    return news;
+}
+
+TEST(NetworkWindow, EachWindowReadsItsTurnsNewsInItsOwnLanguageAsAtOneMachine)
+{
+    TempDir data;
+    harness::Server server(QString::fromStdString(data.Str()));
+    ASSERT_TRUE(server.Start());
+    Player host;
+    host.Form->Deutsch1Click();
+    Player guest;
+    NewGameSettings settings;
+    host.Form->RunNewGameDialog = [&](TNGDialog& dialog) {
+        settings = dialog.Settings();
+        return true;
+    };
+    host.Net().HostSeed = 77;
+    host.Net().AskServer = [&](const QString&) { return std::optional<QString>(server.Url()); };
+    host.Net().Host();
+    ASSERT_TRUE(WaitUntil([&] { return host.Now() == Phase::OnTurn; })) << host.Banner().toStdString();
+    settings.TwoPlayer = true;
+
+    // The same game at one machine, each player's news from their hand-over on.
+    TempDir localDir;
+    HotSeatNews local;
+    GameSession session(local, localDir.Str());
+    session.SetSeed(77);
+    session.NewGame(settings);
+    ASSERT_TRUE(SavegameText(session.State()) == host.Savegame()) << "not the same game";
+    auto run = [&](const std::string& text) {
+        Command command;
+        std::string error;
+        ASSERT_TRUE(ParseCommand(text, command, error)) << error;
+        ASSERT_TRUE(session.Execute(command).Accepted) << text;
+        ASSERT_TRUE(host.Form->Session().Execute(command).Accepted) << text;
+    };
+
+    // Month 1: player 1 orders money moved every month from a town where it has none, so the
+    // order fails at the start of each of its turns.
+    const int home = host.Form->State().PlayerCompany[0];
+    run(Format("order money %d %d 1000", home == 4 ? 5 : 4, home));
+    host.NextTurn();
+    session.NextTurn();
+    ASSERT_TRUE(WaitUntil([&] { return host.Now() == Phase::Waiting; }));
+
+    guest.Net().AskJoin = [&](const QString&) { return std::optional(std::pair{server.Url(), host.Invite}); };
+    guest.Net().Join();
+    ASSERT_TRUE(WaitUntil([&] { return guest.Now() == Phase::OnTurn; })) << guest.Banner().toStdString();
+    const std::string guestNews = local.News(Language::English);
+    if (!guestNews.empty()) {
+        ASSERT_TRUE(WaitUntil([&] { return !LastNews(guest).English.empty(); }));
+        EXPECT_EQ(LastNews(guest).English, "News of your turn:\n" + guestNews);
+    }
+    guest.NextTurn();
+    session.NextTurn();
+
+    // Month 2: the German window reads its news as the German game at one machine shows them,
+    // the failed order among them.
+    const std::string german = local.News(Language::German);
+    ASSERT_NE(german.find("Zu wenig Geld!: Ausführung von Auftrag Nr.1 nicht möglich!"), std::string::npos) << german;
+    ASSERT_TRUE(WaitUntil([&] { return host.Now() == Phase::OnTurn && host.Form->State().MonthCount == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return LastNews(host).German.find("Auftrag Nr.1") != std::string::npos; }));
+    EXPECT_EQ(LastNews(host).German, "Neuigkeiten zu Ihrem Zug:\n" + german);
+    EXPECT_EQ(LastNews(host).English, "News of your turn:\n" + local.News(Language::English));
+    EXPECT_TRUE(SavegameText(session.State()) == host.Savegame()) << "the games parted";
+}
+
 TEST(NetworkWindow, ResumeTakesTheSeatUpAgainInAnotherWindow)
 {
     TempDir data;
-    LoopbackServer server(data.Str());
+    harness::Server server(QString::fromStdString(data.Str()));
     ASSERT_TRUE(server.Start());
     HeldSeat seat;
     std::string game;
@@ -292,7 +382,7 @@ TEST(NetworkWindow, ResumeTakesTheSeatUpAgainInAnotherWindow)
 TEST(NetworkWindow, AGuestWhoJoinsWhileTheHostMovesWaitsForTheTurn)
 {
     TempDir data;
-    LoopbackServer server(data.Str());
+    harness::Server server(QString::fromStdString(data.Str()));
     ASSERT_TRUE(server.Start());
     Player host;
     Player guest;
@@ -314,7 +404,7 @@ TEST(NetworkWindow, AGuestWhoJoinsWhileTheHostMovesWaitsForTheTurn)
 TEST(NetworkWindow, ACopyThatDiffersIsToldAndTheServersGameTaken)
 {
     TempDir data;
-    LoopbackServer server(data.Str());
+    harness::Server server(QString::fromStdString(data.Str()));
     ASSERT_TRUE(server.Start());
     Player host;
     host.Net().AskServer = [&](const QString&) { return std::optional<QString>(server.Url()); };
@@ -354,7 +444,7 @@ TEST(NetworkWindow, ACopyThatDiffersIsToldAndTheServersGameTaken)
 TEST(NetworkWindow, ServerGoneWrongInviteAndUnknownSeatAreSaidClearly)
 {
     TempDir data;
-    LoopbackServer server(data.Str());
+    harness::Server server(QString::fromStdString(data.Str()));
     ASSERT_TRUE(server.Start());
     const QString url = server.Url();
 
@@ -394,6 +484,51 @@ TEST(NetworkWindow, ServerGoneWrongInviteAndUnknownSeatAreSaidClearly)
     EXPECT_FALSE(host.Form->State().GameActive);
     // Nothing of a network game is left in the window: its own buttons work as always.
     EXPECT_TRUE(host.Form->Button8->isEnabled());
+}
+
+TEST(NetworkWindow, AServerAtTheOtherSchemeIsSaidClearlyInBothLanguages)
+{
+    TempDir d;
+    ASSERT_TRUE(harness::MakeCertificate(d, "server")) << "openssl is needed: bash scripts/deps.sh";
+    harness::Server tls(QString::fromStdString((d / "tls").string()),
+                        {"--cert", QString::fromStdString((d / "server.pem").string()), "--key",
+                         QString::fromStdString((d / "server.key").string())});
+    harness::Server plain(QString::fromStdString((d / "plain").string()));
+    ASSERT_TRUE(tls.Start()) << tls.ErrorOutput().toStdString();
+    ASSERT_TRUE(plain.Start());
+    const std::string tlsPort = std::to_string(tls.Port());
+    const std::string plainPort = std::to_string(plain.Port());
+    struct Case {
+        std::string Url;
+        LocalText Said;
+    };
+    const Case cases[] = {
+        {"ws://127.0.0.1:" + tlsPort,
+         {"The server ws://127.0.0.1:" + tlsPort +
+              " speaks only TLS: its address begins with wss://. Try wss://127.0.0.1:" + tlsPort + " instead.",
+          "Der Server ws://127.0.0.1:" + tlsPort +
+              " spricht nur TLS: Seine Adresse beginnt mit wss://. Versuchen Sie wss://127.0.0.1:" + tlsPort + "."}},
+        {"wss://127.0.0.1:" + plainPort,
+         {"The server wss://127.0.0.1:" + plainPort +
+              " does not speak TLS: its address begins with ws://. Try ws://127.0.0.1:" + plainPort + " instead.",
+          "Der Server wss://127.0.0.1:" + plainPort +
+              " spricht kein TLS: Seine Adresse beginnt mit ws://. Versuchen Sie ws://127.0.0.1:" + plainPort + "."}},
+    };
+    for (const Case& c : cases) {
+        // Said once, and well before the minute a lost server is waited for; nothing is left of
+        // the attempt.
+        Player host;
+        host.Net().AskServer = [&](const QString&) { return std::optional<QString>(QString::fromStdString(c.Url)); };
+        host.Net().Host();
+        ASSERT_TRUE(WaitUntil([&] { return host.Now() == Phase::Off; }, 30000)) << c.Url;
+        QTest::qWait(50);
+        ASSERT_EQ(host.Boxes.Messages.size(), 1u) << c.Url;
+        EXPECT_EQ(host.Boxes.Messages[0].Text, c.Said);
+        EXPECT_FALSE(host.Form->State().GameActive);
+        EXPECT_FALSE(host.Net().Banner()->isVisible());
+    }
+    EXPECT_TRUE(tls.Running());
+    EXPECT_TRUE(plain.Running());
 }
 
 TEST(NetworkSeats, TheFileReadsBackAndADamagedLineCostsOnlyItsSeat)

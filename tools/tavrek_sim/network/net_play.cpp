@@ -17,6 +17,7 @@
 
 #include "platform/cp1252.h"
 #include "server/protocol.h"
+#include "server/scheme_check.h"
 
 namespace {
 
@@ -51,7 +52,20 @@ public:
             Finish(1, "the server's certificate is refused: " + why.join("; ") +
                           (unknownIssuer ? " (give its certificate or its authority's with --ca FILE)" : ""));
         });
-        QObject::connect(&socket_, &QWebSocket::connected, [this]() { Greet(); });
+        // A server at the other scheme (ws:// at a TLS port, wss:// at a plain one) is never
+        // reached by trying again: one line, at once.
+        QObject::connect(&scheme_, &SchemeCheck::Answered, [this](bool speaksOther, const QUrl& other) {
+            if (!speaksOther)
+                return TryAgain();
+            const QString url = QString::fromStdString(options_.Url);
+            Finish(1, other.scheme() == "wss"
+                          ? "the server at " + url + " speaks only TLS: use " + other.toString()
+                          : "the server at " + url + " does not speak TLS: use " + other.toString());
+        });
+        QObject::connect(&socket_, &QWebSocket::connected, [this]() {
+            scheme_.Opened();
+            Greet();
+        });
         QObject::connect(&socket_, &QWebSocket::disconnected, [this]() { Lost(); });
         // A connection that never came up ends in an error, not always in "disconnected".
         QObject::connect(&socket_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error),
@@ -70,7 +84,12 @@ public:
         });
     }
 
-    void Start() { socket_.open(QUrl(QString::fromStdString(options_.Url))); }
+    void Start()
+    {
+        const QUrl url(QString::fromStdString(options_.Url));
+        scheme_.Opening(url);
+        socket_.open(url);
+    }
     int Status() const { return status_; }
 
 private:
@@ -126,6 +145,15 @@ private:
     }
 
     void Lost()
+    {
+        if (finished_ || retrying_ || scheme_.Awaited())
+            return;
+        if (socket_.state() == QAbstractSocket::UnconnectedState && scheme_.Failed(socket_.error()))
+            return;
+        TryAgain();
+    }
+
+    void TryAgain()
     {
         if (finished_ || retrying_)
             return;
@@ -254,6 +282,7 @@ private:
     const std::vector<ScriptAction>& actions_;
     std::vector<bool> done_;
     QWebSocket socket_;
+    SchemeCheck scheme_;
     QString game_;
     QString token_;
     int seat_ = 0;
