@@ -1,13 +1,16 @@
-/// @file month_digest.cpp The game's digest, field by field.
+/// @file month_digest.cpp The game's digest: its tables as blocks of bytes, or (for older records)
+/// field by field.
 #include "engine/month_digest.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
 namespace {
 
+// The older digest, kept to check the records that carry it.
 // A fast mix of 64-bit words in four lanes (no lane waits for another's multiply). Money is taken
 // by its value, never with the padding of its extended format; tables of whole numbers, singles
 // and flags by their bytes.
@@ -127,12 +130,171 @@ private:
     std::size_t next_ = 0;
 };
 
+// The values of a table of tables.
+template <typename T>
+struct Element {
+    using Type = T;
+};
+template <typename T, std::size_t N>
+struct Element<std::array<T, N>> {
+    using Type = typename Element<T>::Type;
+};
+
+// The digest of today's records. Every table is taken as the bytes of its values, sixteen at a
+// time, in four sums that do not wait for one another. Each pair of words is keyed by its place
+// in the game, so that two values that swap places change the digest.
+class BlockDigest {
+public:
+    /// A single word; single words wait in a buffer and are taken in steps like the tables.
+    void Word(uint64_t w)
+    {
+        pending_[waiting_++] = w;
+        if (waiting_ == pending_.size())
+            Flush();
+    }
+    /// A table of whole numbers, singles or flags: its bytes as they lie (none of them pads).
+    template <typename Table>
+    void Values(const Table& table)
+    {
+        using Value = typename Element<Table>::Type;
+        static_assert(std::has_unique_object_representations_v<Value> || std::is_same_v<Value, float>,
+                      "only tables without padding are taken by their bytes");
+        Bytes(reinterpret_cast<const unsigned char*>(&table), sizeof(Table));
+    }
+    /// A table of money: each value's 64-bit mantissa, and its sign and exponent four to a word,
+    /// never the padding of the extended format.
+    template <typename Table>
+    void Money(const Table& table)
+    {
+        constexpr std::size_t n = sizeof(Table) / sizeof(long double);
+        static_assert(n % 4 == 0);
+        const auto* values = reinterpret_cast<const unsigned char*>(&table);
+        for (std::size_t i = 0; i < n; i += 4) {
+            uint64_t exponents = 0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const unsigned char* v = values + (i + k) * sizeof(long double);
+                uint64_t mantissa = 0;
+                uint16_t exponent = 0;
+                std::memcpy(&mantissa, v, sizeof mantissa);
+                std::memcpy(&exponent, v + sizeof mantissa, sizeof exponent);
+                Word(mantissa);
+                exponents |= uint64_t{exponent} << (16 * k);
+            }
+            Word(exponents);
+        }
+    }
+    /// A text: its length, then its bytes eight to a word.
+    void Text(const std::string& text)
+    {
+        Word(text.size());
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, text.data() + i, sizeof w);
+            Word(w);
+        }
+        if (i < text.size()) {
+            uint64_t w = 0;
+            std::memcpy(&w, text.data() + i, text.size() - i);
+            Word(w);
+        }
+    }
+
+    uint64_t Value()
+    {
+        Flush();
+        uint64_t h = key_;
+        for (const uint64_t lane : acc_)
+            h = Avalanche(h ^ Avalanche(lane)) * kStep;
+        h = Avalanche(h);
+        return h == 0 ? 1 : h;
+    }
+
+private:
+    static constexpr uint64_t kStep = 0x9E3779B97F4A7C15ull;
+    static constexpr uint64_t kOther = 0x3C6EF372FE94F82Bull;
+
+    // Two keyed words multiplied whole, the product's halves folded together: one multiply
+    // takes sixteen bytes.
+    static void Take(uint64_t& acc, uint64_t w0, uint64_t w1, uint64_t key)
+    {
+        const unsigned __int128 p =
+            static_cast<unsigned __int128>(w0 ^ key) * static_cast<unsigned __int128>(w1 ^ (key + kOther));
+        acc += static_cast<uint64_t>(p) ^ static_cast<uint64_t>(p >> 64);
+    }
+    static uint64_t Avalanche(uint64_t h)
+    {
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        h *= 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        return h;
+    }
+    void Flush()
+    {
+        Words(reinterpret_cast<const unsigned char*>(pending_.data()), waiting_);
+        waiting_ = 0;
+    }
+    /// `count` words at `bytes`: whole steps of eight, four products side by side (the keys,
+    /// not the sums, tell the words' places apart), then the rest.
+    void Words(const unsigned char* bytes, std::size_t count)
+    {
+        uint64_t key = key_;
+        uint64_t a0 = acc_[0], a1 = acc_[1], a2 = acc_[2], a3 = acc_[3];
+        std::size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            uint64_t w[8];
+            std::memcpy(w, bytes + 8 * i, sizeof w);
+            Take(a0, w[0], w[1], key);
+            Take(a1, w[2], w[3], key + kStep);
+            Take(a2, w[4], w[5], key + 2 * kStep);
+            Take(a3, w[6], w[7], key + 3 * kStep);
+            key += 4 * kStep;
+        }
+        // At most seven words are left, taken as four pairs, the last filled with zero and the
+        // count of words left.
+        uint64_t w[8] = {};
+        const std::size_t left = count - i;
+        std::memcpy(w, bytes + 8 * i, 8 * left);
+        if (left > 0) {
+            w[7] ^= left << 56;
+            Take(a0, w[0], w[1], key);
+            Take(a1, w[2], w[3], key + kStep);
+            Take(a2, w[4], w[5], key + 2 * kStep);
+            Take(a3, w[6], w[7], key + 3 * kStep);
+            key += 4 * kStep;
+        }
+        acc_ = {a0, a1, a2, a3};
+        key_ = key;
+    }
+    void Bytes(const unsigned char* bytes, std::size_t size)
+    {
+        Flush();
+        Words(bytes, size / 8);
+        if (size % 8 != 0) {
+            uint64_t w = 0;
+            std::memcpy(&w, bytes + size / 8 * 8, size % 8);
+            Word(w);
+        }
+    }
+
+    std::array<uint64_t, 4> acc_ = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                                    0x082EFA98EC4E6C89ull};
+    uint64_t key_ = 0x452821E638D01377ull;
+    std::array<uint64_t, 64> pending_{};
+    std::size_t waiting_ = 0;
+};
+
 }  // namespace
 
-// A new field of the game must be added below, or two games that differ in it look alike.
+// A new field of the game must be added to both digests, or two games that differ in it look
+// alike.
 static_assert(sizeof(GameData) == 19712, "GameData changed: add the new field to MonthDigest");
 
-uint64_t MonthDigest(const GameState& s)
+namespace {
+
+uint64_t FieldsDigest(const GameState& s)
 {
     Digest d;
     d.Add(s.GameActive);
@@ -167,4 +329,48 @@ uint64_t MonthDigest(const GameState& s)
     d.AddMoney(s.Account);
     d.Add(s.Program.Rng.State());
     return d.Value();
+}
+
+uint64_t BlocksDigest(const GameState& s)
+{
+    BlockDigest d;
+    // The single values, packed so that no padding between them is read.
+    d.Word(uint64_t{s.GameActive} | uint64_t{s.TwoPlayer} << 1 | uint64_t{s.ExpertMode} << 2 |
+           uint64_t{s.DelayBuilding} << 3 | uint64_t{s.EventsOn} << 4 | uint64_t{s.ReduceCapacities} << 5);
+    d.Word(uint64_t{static_cast<uint32_t>(s.MapNumber)} | uint64_t{static_cast<uint32_t>(s.MonthCount)} << 32);
+    d.Word(uint64_t{static_cast<uint32_t>(s.CurrentCompany)} | uint64_t{static_cast<uint32_t>(s.SelectedTown)} << 32);
+    d.Values(s.PlayerCompany);
+    d.Values(s.PlayerTown);
+    d.Word(std::bit_cast<uint64_t>(s.WinningShare));
+    d.Values(s.BrandOffered);
+    for (const std::string& name : s.TownName)
+        d.Text(name);
+    d.Values(s.Demand);
+    d.Values(s.Wages);
+    for (const std::string& name : s.CompanyName)
+        d.Text(name);
+    for (const auto& names : s.BrandName)
+        for (const std::string& name : names)
+            d.Text(name);
+    d.Values(s.Quality);
+    d.Values(s.CostFactor);
+    d.Values(s.Price);
+    d.Values(s.Capacity);
+    d.Values(s.Stock);
+    d.Values(s.Supply);
+    d.Values(s.Sales);
+    d.Values(s.ConstructionPipeline);
+    d.Values(s.StandingOrder);
+    d.Values(s.HasDepot);
+    d.Money(s.ProductionCost);
+    d.Money(s.Account);
+    d.Word(s.Program.Rng.State());
+    return d.Value();
+}
+
+}  // namespace
+
+uint64_t MonthDigest(const GameState& s, DigestKind kind)
+{
+    return kind == DigestKind::Fields ? FieldsDigest(s) : BlocksDigest(s);
 }
