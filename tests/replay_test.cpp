@@ -261,7 +261,7 @@ TEST(Replay, RecordsThatCannotBePlayedAgainAreRefusedWithTheirReason)
          "written by an older version of the game (format 2)"},
         {"cut off", record.substr(0, record.size() / 2),
          "the record is damaged (line 1: the file is cut off or changed)"},
-        {"newer", Altered(record, "TAVREK-HISTORY 4", "TAVREK-HISTORY 9"), "written by a newer version"},
+        {"newer", Altered(record, "TAVREK-HISTORY 5", "TAVREK-HISTORY 9"), "written by a newer version"},
         {"inputs the record could not keep",
          Altered(WithoutInputs(record), "\nmonth 1 ", "\nbroken a command was given by its panel\nmonth 1 "),
          "cannot play the game again: a command was given by its panel"},
