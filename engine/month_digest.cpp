@@ -2,6 +2,7 @@
 /// field by field.
 #include "engine/month_digest.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -145,12 +146,14 @@ struct Element<std::array<T, N>> {
 // in the game, so that two values that swap places change the digest.
 class BlockDigest {
 public:
-    /// A single word; single words wait in a buffer and are taken in steps like the tables.
+    /// A single word; single words and texts wait in a buffer and are taken in steps like the
+    /// tables.
     void Word(uint64_t w)
     {
-        pending_[waiting_++] = w;
-        if (waiting_ == pending_.size())
+        if (staged_ == sizeof stage_)
             Flush();
+        std::memcpy(stage_ + staged_, &w, sizeof w);
+        staged_ += sizeof w;
     }
     /// A table of whole numbers, singles or flags: its bytes as they lie (none of them pads).
     template <typename Table>
@@ -169,41 +172,45 @@ public:
         constexpr std::size_t n = sizeof(Table) / sizeof(long double);
         static_assert(n % 4 == 0);
         const auto* values = reinterpret_cast<const unsigned char*>(&table);
+        std::array<uint64_t, n / 4 * 5> words;
         for (std::size_t i = 0; i < n; i += 4) {
             uint64_t exponents = 0;
             for (std::size_t k = 0; k < 4; ++k) {
                 const unsigned char* v = values + (i + k) * sizeof(long double);
-                uint64_t mantissa = 0;
                 uint16_t exponent = 0;
-                std::memcpy(&mantissa, v, sizeof mantissa);
-                std::memcpy(&exponent, v + sizeof mantissa, sizeof exponent);
-                Word(mantissa);
+                std::memcpy(&words[i / 4 * 5 + k], v, sizeof(uint64_t));
+                std::memcpy(&exponent, v + sizeof(uint64_t), sizeof exponent);
                 exponents |= uint64_t{exponent} << (16 * k);
             }
-            Word(exponents);
+            words[i / 4 * 5 + 4] = exponents;
         }
+        Flush();
+        Words(reinterpret_cast<const unsigned char*>(words.data()), words.size());
     }
-    /// A text: its length, then its bytes eight to a word.
+    /// A text: its length, then its bytes, filled with zeros to a whole word.
     void Text(const std::string& text)
     {
         Word(text.size());
-        std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, text.data() + i, sizeof w);
-            Word(w);
+        const char* bytes = text.data();
+        std::size_t left = text.size();
+        while (left > 0) {
+            const std::size_t n = std::min(left, sizeof stage_ - staged_);
+            std::memcpy(stage_ + staged_, bytes, n);
+            staged_ += n;
+            bytes += n;
+            left -= n;
+            if (staged_ == sizeof stage_)
+                Flush();
         }
-        if (i < text.size()) {
-            uint64_t w = 0;
-            std::memcpy(&w, text.data() + i, text.size() - i);
-            Word(w);
-        }
+        const std::size_t fill = (8 - staged_ % 8) % 8;
+        std::memset(stage_ + staged_, 0, fill);
+        staged_ += fill;
     }
 
     uint64_t Value()
     {
         Flush();
-        uint64_t h = key_;
+        uint64_t h = words_ * kStep;
         for (const uint64_t lane : acc_)
             h = Avalanche(h ^ Avalanche(lane)) * kStep;
         h = Avalanche(h);
@@ -212,15 +219,16 @@ public:
 
 private:
     static constexpr uint64_t kStep = 0x9E3779B97F4A7C15ull;
-    static constexpr uint64_t kOther = 0x3C6EF372FE94F82Bull;
+    static constexpr uint64_t kLaneKeys[4] = {0xA0761D6478BD642Full, 0xE7037ED1A0B428DBull, 0x8EBC6AF09C88C6E3ull,
+                                              0x589965CC75374CC3ull};
 
-    // Two keyed words multiplied whole, the product's halves folded together: one multiply
-    // takes sixteen bytes.
-    static void Take(uint64_t& acc, uint64_t w0, uint64_t w1, uint64_t key)
+    // Two words multiplied whole, one keyed with its lane, one with the chain so far; the
+    // product's halves folded together: one multiply takes sixteen bytes.
+    static void Take(uint64_t& acc, uint64_t w0, uint64_t w1, uint64_t laneKey)
     {
         const unsigned __int128 p =
-            static_cast<unsigned __int128>(w0 ^ key) * static_cast<unsigned __int128>(w1 ^ (key + kOther));
-        acc += static_cast<uint64_t>(p) ^ static_cast<uint64_t>(p >> 64);
+            static_cast<unsigned __int128>(w0 ^ laneKey) * static_cast<unsigned __int128>(w1 ^ acc);
+        acc = static_cast<uint64_t>(p) ^ static_cast<uint64_t>(p >> 64);
     }
     static uint64_t Avalanche(uint64_t h)
     {
@@ -233,40 +241,37 @@ private:
     }
     void Flush()
     {
-        Words(reinterpret_cast<const unsigned char*>(pending_.data()), waiting_);
-        waiting_ = 0;
+        Words(stage_, staged_ / 8);
+        staged_ = 0;
     }
-    /// `count` words at `bytes`: whole steps of eight, four products side by side (the keys,
-    /// not the sums, tell the words' places apart), then the rest.
+    /// `count` words at `bytes`: whole steps of eight, the four chains side by side, then the
+    /// rest.
     void Words(const unsigned char* bytes, std::size_t count)
     {
-        uint64_t key = key_;
         uint64_t a0 = acc_[0], a1 = acc_[1], a2 = acc_[2], a3 = acc_[3];
         std::size_t i = 0;
         for (; i + 8 <= count; i += 8) {
             uint64_t w[8];
             std::memcpy(w, bytes + 8 * i, sizeof w);
-            Take(a0, w[0], w[1], key);
-            Take(a1, w[2], w[3], key + kStep);
-            Take(a2, w[4], w[5], key + 2 * kStep);
-            Take(a3, w[6], w[7], key + 3 * kStep);
-            key += 4 * kStep;
+            Take(a0, w[0], w[1], kLaneKeys[0]);
+            Take(a1, w[2], w[3], kLaneKeys[1]);
+            Take(a2, w[4], w[5], kLaneKeys[2]);
+            Take(a3, w[6], w[7], kLaneKeys[3]);
         }
         // At most seven words are left, taken as four pairs, the last filled with zero and the
         // count of words left.
-        uint64_t w[8] = {};
         const std::size_t left = count - i;
-        std::memcpy(w, bytes + 8 * i, 8 * left);
         if (left > 0) {
+            uint64_t w[8] = {};
+            std::memcpy(w, bytes + 8 * i, 8 * left);
             w[7] ^= left << 56;
-            Take(a0, w[0], w[1], key);
-            Take(a1, w[2], w[3], key + kStep);
-            Take(a2, w[4], w[5], key + 2 * kStep);
-            Take(a3, w[6], w[7], key + 3 * kStep);
-            key += 4 * kStep;
+            Take(a0, w[0], w[1], kLaneKeys[0]);
+            Take(a1, w[2], w[3], kLaneKeys[1]);
+            Take(a2, w[4], w[5], kLaneKeys[2]);
+            Take(a3, w[6], w[7], kLaneKeys[3]);
         }
         acc_ = {a0, a1, a2, a3};
-        key_ = key;
+        words_ += count;
     }
     void Bytes(const unsigned char* bytes, std::size_t size)
     {
@@ -281,9 +286,9 @@ private:
 
     std::array<uint64_t, 4> acc_ = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
                                     0x082EFA98EC4E6C89ull};
-    uint64_t key_ = 0x452821E638D01377ull;
-    std::array<uint64_t, 64> pending_{};
-    std::size_t waiting_ = 0;
+    uint64_t words_ = 0;
+    unsigned char stage_[512];
+    std::size_t staged_ = 0;  ///< bytes waiting in `stage_`, always whole words
 };
 
 }  // namespace
