@@ -3,10 +3,12 @@
 /// a 600-month game, and one price forecast as Change Prices shows it while the player types.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/heap_count.h"
 #include "commands/game_session.h"
 #include "engine/market.h"
 #include "engine/month_digest.h"
@@ -143,8 +145,11 @@ void BM_MonthWithRecord(benchmark::State& st)
     settings.Map = 3;
     settings.Expert = true;
     session.NewGame(settings);
+    const std::size_t allocationsBefore = HeapAllocations();
     for (auto _ : st)
         session.NextTurn();
+    st.counters["allocations_per_month"] = static_cast<double>(HeapAllocations() - allocationsBefore) /
+                                           static_cast<double>(std::max<benchmark::IterationCount>(st.iterations(), 1));
     st.counters["months"] = static_cast<double>(session.History().Months.size());
     st.counters["record_bytes_per_month"] =
         static_cast<double>(session.History().MemoryBytes()) / static_cast<double>(session.History().Months.size());
@@ -159,6 +164,15 @@ void BM_MonthDigest(benchmark::State& st)
         benchmark::DoNotOptimize(MonthDigest(s));
 }
 BENCHMARK(BM_MonthDigest);
+
+// The same digest taken field by field, as records of version 4 and before take it.
+void BM_MonthDigestFields(benchmark::State& st)
+{
+    const GameState s = Played(Directory(), 120);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(MonthDigest(s, DigestKind::Fields));
+}
+BENCHMARK(BM_MonthDigestFields);
 
 // One forecast of the player's first brand in the busiest town of a ten-year-old game.
 void BM_Forecast(benchmark::State& st)

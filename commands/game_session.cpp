@@ -50,7 +50,7 @@ void GameSession::NewGame(const NewGameSettings& settings)
     SetCommandMode(state_, panel_, frontend_, PanelMode::Idle);
 }
 
-void GameSession::MakeWorld(const NewGameSettings& settings, const WorldNames& names)
+void GameSession::MakeWorld(const NewGameSettings& settings, const WorldNames& names, DigestKind digests)
 {
     // A new game belongs to no file yet: its first Save asks for one.
     saveFile_.clear();
@@ -59,6 +59,7 @@ void GameSession::MakeWorld(const NewGameSettings& settings, const WorldNames& n
     historyLoad_ = HistoryLoad::Loaded;
     const uint64_t random = state_.Program.Rng.State();
     GenerateWorld(state_, settings, names, frontend_);
+    state_.History.Digests = digests;
     // The world follows from these alone: the settings, the names file's names, the generator.
     GameInputs& inputs = state_.History.Inputs;
     inputs = GameInputs{};
@@ -682,7 +683,7 @@ void GameSession::DigestClosedMonths(std::size_t months)
             closed[i].Digest = MonthDigest(state_);
 }
 
-bool GameSession::BeginRecorded(const GameStart& start, std::string* reason)
+bool GameSession::BeginRecorded(const GameStart& start, DigestKind digests, std::string* reason)
 {
     const auto fail = [&](const char* why) {
         if (reason)
@@ -694,7 +695,7 @@ bool GameSession::BeginRecorded(const GameStart& start, std::string* reason)
     case StartKind::Unknown:
         return fail("the record does not say how the game began");
     case StartKind::NewWorld:
-        MakeWorld(start.Settings, start.At.Names);
+        MakeWorld(start.Settings, start.At.Names, digests);
         break;
     case StartKind::Savegame: {
         std::string why;
@@ -708,6 +709,7 @@ bool GameSession::BeginRecorded(const GameStart& start, std::string* reason)
         state_.CompanyName = start.At.Names.Company;
         state_.BrandName = start.At.Names.Brand;
         state_.History.Clear();
+        state_.History.Digests = digests;
         saveFile_.clear();
         end_.reset();
         historyLoad_ = HistoryLoad::Loaded;

@@ -197,8 +197,8 @@ public:
     /// Begins the game a record's start describes: a new world from its settings and names, or
     /// the savegame it was opened from with the names it had, the generator as it was then.
     /// False, with a one-line reason, when that cannot be done or the game is not the one
-    /// recorded (its digest differs).
-    bool BeginRecorded(const GameStart& start, std::string* reason);
+    /// recorded (its digest differs). The digests are taken as `digests` says, the record's way.
+    bool BeginRecorded(const GameStart& start, DigestKind digests, std::string* reason);
     /// Plays a recorded "Restore Names" or reopening (the game's money as its savegame holds
     /// it, the generator and names as they were then) again; false, with a reason, when the
     /// game reopened is not the one recorded.
@@ -210,7 +210,7 @@ private:
     /// Makes a savegame just read, with its record, the running game.
     void TakeOver(const std::string& path, OpenedPair& pair);
     /// A new world with these names, its start recorded.
-    void MakeWorld(const NewGameSettings& settings, const WorldNames& names);
+    void MakeWorld(const NewGameSettings& settings, const WorldNames& names, DigestKind digests = DigestKind::Blocks);
     /// Execute without keeping the command.
     CommandResult Run(const Command& command);
     /// Next Turn itself.

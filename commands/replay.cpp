@@ -1,6 +1,8 @@
 /// @file replay.cpp Playing a recorded game again and finding where it parts from its record.
 #include "commands/replay.h"
 
+#include <iterator>
+
 #include "commands/command.h"
 #include "commands/history_views.h"
 #include "game/text.h"
@@ -22,19 +24,10 @@ std::string FirstDifference(const MonthRecord& recorded, const MonthRecord& repl
 {
     if (recorded.TotalDemand != replayed.TotalDemand)
         return Differs("the towns' demand", recorded.TotalDemand, replayed.TotalDemand);
-    struct MoneyFigure {
-        const char* Name;
-        double CompanyMonth::*Field;
-    };
-    static constexpr MoneyFigure kMoney[] = {
-        {"money before the market", &CompanyMonth::MoneyBefore},
-        {"revenue", &CompanyMonth::Revenue},
-        {"production costs", &CompanyMonth::Production},
-        {"transport costs", &CompanyMonth::Transport},
-        {"interest", &CompanyMonth::Interest},
-        {"money", &CompanyMonth::Money},
-        {"company value", &CompanyMonth::Value},
-    };
+    // The money figures in the order the month makes them: the money before the market, what
+    // the market and the books changed, the money and the value after them.
+    static constexpr int kMonthOrder[] = {0, 3, 4, 5, 6, 1, 2};
+    static_assert(std::size(kMonthOrder) == std::size(kMoneyFigures));
     for (int c = 0; c < kHistoryCompanies; ++c) {
         const CompanyMonth& a = recorded.Companies[c];
         const CompanyMonth& b = replayed.Companies[c];
@@ -43,9 +36,11 @@ std::string FirstDifference(const MonthRecord& recorded, const MonthRecord& repl
             return Differs(company + "litres offered", a.Supply, b.Supply);
         if (a.Sales != b.Sales)
             return Differs(company + "litres sold", a.Sales, b.Sales);
-        for (const MoneyFigure& f : kMoney)
+        for (const int i : kMonthOrder) {
+            const MoneyFigure& f = kMoneyFigures[i];
             if (a.*f.Field != b.*f.Field)
-                return Differs(company + f.Name, a.*f.Field, b.*f.Field);
+                return Differs(company + std::string(f.Reading), a.*f.Field, b.*f.Field);
+        }
     }
     return {};
 }
@@ -71,7 +66,7 @@ ReplayResult ReplayRecord(GameSession& session, const GameHistory& record)
         result.Reason = std::move(why);
         return result;
     };
-    if (!session.BeginRecorded(record.Inputs.Start, &result.Reason))
+    if (!session.BeginRecorded(record.Inputs.Start, record.Digests, &result.Reason))
         return result;
     const GameHistory& replayed = session.History();
     std::size_t checked = replayed.Months.size();

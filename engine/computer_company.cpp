@@ -24,7 +24,10 @@ int64_t StepsLeft(int32_t capacity) { return (static_cast<int64_t>(kMaxLitres) -
 
 class ComputerTurn {
 public:
-    ComputerTurn(GameState& s, int c) : s_(s), c_(c), expert_(s.ExpertMode) {}
+    ComputerTurn(GameState& s, int c, const PerTown<int32_t>& sellers)
+        : s_(s), c_(c), expert_(s.ExpertMode), sellers_(sellers)
+    {
+    }
 
     void Run()
     {
@@ -202,19 +205,15 @@ private:
 
     void TransportAndPrices()
     {
-        // Last month's sales do not change while the company acts: look once per town whether
-        // another company sold there (without a branch per place: most places sold nothing).
-        std::array<int32_t, kTowns> sold{};
-        for (int other = 0; other < kCompanies; ++other) {
-            if (other == c_)
-                continue;
-            for (int ob = 0; ob < kBrands; ++ob)
-                for (int t = 0; t < kTowns; ++t)
-                    sold[t] |= static_cast<int32_t>(s_.Sales[other][ob][t] > 0);
-        }
-        for (int t = 0; t < kTowns; ++t)
-            if (sold[t] != 0)
+        // Last month's sales do not change while the company acts: another company sold in a
+        // town where the sellers there are more than this company alone.
+        for (int t = 0; t < kTowns; ++t) {
+            bool own = false;
+            for (int b = 0; b < kBrands; ++b)
+                own = own || s_.Sales[c_][b][t] > 0;
+            if (sellers_[t] > (own ? 1 : 0))
                 competition_[t] = true;
+        }
         for (int t = 0; t < kTowns; ++t)
             for (int b = 0; b < kBrands; ++b) {
                 ShipSurplus(b, t);
@@ -297,13 +296,31 @@ private:
     int64_t totalCapacity_ = 0;
     int64_t totalDemand_ = 0;
     std::array<bool, kTowns> competition_{};  ///< another company sold in the town last month
+    const PerTown<int32_t>& sellers_;         ///< companies that sold in each town last month
 };
 
 }  // namespace
 
-void RunComputerCompany(GameState& s, int company)
+PerTown<int32_t> SellersPerTown(const GameState& s)
+{
+    // Without a branch per place: most places sold nothing.
+    PerTown<int32_t> sellers{};
+    for (int c = 0; c < kCompanies; ++c) {
+        std::array<int32_t, kTowns> sold{};
+        for (int b = 0; b < kBrands; ++b)
+            for (int t = 0; t < kTowns; ++t)
+                sold[t] |= static_cast<int32_t>(s.Sales[c][b][t] > 0);
+        for (int t = 0; t < kTowns; ++t)
+            sellers[t] += sold[t];
+    }
+    return sellers;
+}
+
+void RunComputerCompany(GameState& s, int company, const PerTown<int32_t>& sellers)
 {
     if (company < 0 || company >= kCompanies)
         return;
-    ComputerTurn(s, company).Run();
+    ComputerTurn(s, company, sellers).Run();
 }
+
+void RunComputerCompany(GameState& s, int company) { RunComputerCompany(s, company, SellersPerTown(s)); }

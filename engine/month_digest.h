@@ -11,4 +11,8 @@
 /// The digest of the game and its generator; never 0 (the record's "not known"). The same
 /// game gives the same digest in every build of the game (all of them little-endian x86-64, which
 /// the game's extended money needs anyway).
-uint64_t MonthDigest(const GameState& s);
+/// Taken the way `kind` says: today's records take their tables as blocks of bytes, older ones
+/// took them value by value.
+uint64_t MonthDigest(const GameState& s, DigestKind kind);
+/// Taken the way the game's own record takes its digests.
+inline uint64_t MonthDigest(const GameState& s) { return MonthDigest(s, s.History.Digests); }

@@ -82,9 +82,11 @@ TurnOutcome RunNextTurn(GameState& s, Frontend& frontend, int32_t bestScore)
         s.SelectedTown = s.PlayerTown[0];
     }
 
+    // The computer companies change no sales: one count of the towns' sellers serves them all.
+    const PerTown<int32_t> sellers = SellersPerTown(s);
     for (int c = 0; c < kCompanies; ++c)
         if (!IsHumanCompany(s, c))
-            RunComputerCompany(s, c);
+            RunComputerCompany(s, c, sellers);
     for (int c = 0; c < kCompanies; ++c) {
         if (IsHumanCompany(s, c))
             continue;

@@ -149,7 +149,8 @@ bool GameHistory::operator==(const GameHistory& other) const
 {
     return Months == other.Months && NewestCells == other.NewestCells && NewestDemand == other.NewestDemand &&
            NewestTownSpent == other.NewestTownSpent && NewestUnsold == other.NewestUnsold && Books == other.Books &&
-           Kinds == other.Kinds && Messages == other.Messages && End == other.End && Inputs == other.Inputs;
+           Kinds == other.Kinds && Messages == other.Messages && End == other.End && Inputs == other.Inputs &&
+           Digests == other.Digests;
 }
 
 std::size_t GameHistory::MemoryBytes() const

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "game/frontend.h"
@@ -47,6 +48,24 @@ struct CompanyMonth {
     int64_t Sales = 0;       ///< litres sold there
 
     bool operator==(const CompanyMonth&) const = default;
+};
+
+/// A money figure of a company's month: its column in the record's file, its name in a sentence.
+struct MoneyFigure {
+    std::string_view Column;
+    std::string_view Reading;
+    double CompanyMonth::*Field;
+};
+/// Every money figure, in the order of the record file's columns. A new figure is one more row
+/// here (the reader takes files without it as 0).
+inline constexpr MoneyFigure kMoneyFigures[] = {
+    {"money_before", "money before the market", &CompanyMonth::MoneyBefore},
+    {"money", "money", &CompanyMonth::Money},
+    {"value", "company value", &CompanyMonth::Value},
+    {"revenue", "revenue", &CompanyMonth::Revenue},
+    {"production", "production costs", &CompanyMonth::Production},
+    {"transport", "transport costs", &CompanyMonth::Transport},
+    {"interest", "interest", &CompanyMonth::Interest},
 };
 
 /// A company's own spending and other changes of money before the market in a month seen whole
@@ -100,6 +119,12 @@ struct CompanyLitres {
     BrandTownTable<int32_t> Sales{};
     int64_t TotalSupply = 0;
     int64_t TotalSales = 0;
+};
+
+/// How the digests of a record were taken (MonthDigest); the record file's version says which.
+enum class DigestKind : uint8_t {
+    Fields = 1,  ///< value by value: records of version 4 and before
+    Blocks = 2,  ///< the game's tables as blocks of their value bytes
 };
 
 /// One closed month of the game.
@@ -171,6 +196,9 @@ struct GameHistory {
     bool OpenWhole = false;
     std::optional<RecordedEnd> End;  ///< the game is over: no further turn
     GameInputs Inputs;               ///< how the game began and what its players did
+    /// How the months' and the inputs' digests are taken: a record continues as it began, so
+    /// that every digest in it can be checked the same way.
+    DigestKind Digests = DigestKind::Blocks;
 
     void Clear() { *this = GameHistory{}; }
     /// A company's spending and other changes in a month (zero where none were kept).

@@ -4,7 +4,7 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+#include <string>
 
 #include <locale.h>
 
@@ -41,13 +41,17 @@ std::string Format(const char* format, ...)
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
+    // Most texts fit a line: written once into a buffer on the stack, and once more only when
+    // they do not.
+    char line[256];
+    const int length = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     std::string result;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, again);
-        result.assign(buffer.data(), static_cast<size_t>(length));
+    if (length > 0 && static_cast<size_t>(length) < sizeof line) {
+        result.assign(line, static_cast<size_t>(length));
+    } else if (length > 0) {
+        result.resize(static_cast<size_t>(length));
+        std::vsnprintf(result.data(), result.size() + 1, format, again);
     }
     va_end(again);
     return result;

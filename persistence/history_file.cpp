@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/lines.h"
+
 namespace {
 
 constexpr std::string_view kMagic = "TAVREK-HISTORY";
@@ -197,21 +199,8 @@ std::size_t HistoryBounds::MostMessages() const
 
 namespace {
 
-// The figures of a company's month in the file, in the order the "columns" line names them. A
-// new figure is one more row here (the reader takes files without it as 0).
-struct MoneyColumn {
-    std::string_view Name;
-    double CompanyMonth::*Field;
-};
-constexpr MoneyColumn kMoneyColumns[] = {
-    {"money_before", &CompanyMonth::MoneyBefore},
-    {"money", &CompanyMonth::Money},
-    {"value", &CompanyMonth::Value},
-    {"revenue", &CompanyMonth::Revenue},
-    {"production", &CompanyMonth::Production},
-    {"transport", &CompanyMonth::Transport},
-    {"interest", &CompanyMonth::Interest},
-};
+// The money figures of a company's month in the file, in the order the "columns" line names them.
+constexpr const auto& kMoneyColumns = kMoneyFigures;
 struct LitreColumn {
     std::string_view Name;
     int64_t CompanyMonth::*Field;
@@ -226,7 +215,7 @@ constexpr std::size_t kLongestSavegame = std::size_t{1} << 20;
 bool SameFigures(const CompanyMonth& a, const CompanyMonth& b)
 {
     // Bit for bit: 0 and -0 are written differently.
-    for (const MoneyColumn& c : kMoneyColumns)
+    for (const MoneyFigure& c : kMoneyColumns)
         if (std::bit_cast<uint64_t>(a.*c.Field) != std::bit_cast<uint64_t>(b.*c.Field))
             return false;
     for (const LitreColumn& c : kLitreColumns)
@@ -411,13 +400,15 @@ std::string HistoryText(const GameHistory& history, uint64_t fingerprint, int32_
     out.reserve(history.Months.size() * 400 + history.Messages.size() * 120 + history.Inputs.Entries.size() * 24 +
                 history.Inputs.Start.Savegame.size() * 2 + 1024);
     out += kMagic;
-    Put(out, kHistoryFormatVersion);
+    // A record that began with the older digest keeps it, and says so by its version: the
+    // lines are those of today's version all the same.
+    Put(out, history.Digests == DigestKind::Fields ? kFieldsDigestVersion : kHistoryFormatVersion);
     out += "\ngame ";
     PutHex(out, fingerprint);
     out += "\ncolumns";
-    for (const MoneyColumn& c : kMoneyColumns) {
+    for (const MoneyFigure& c : kMoneyColumns) {
         out += ' ';
-        out += c.Name;
+        out += c.Column;
     }
     for (const LitreColumn& c : kLitreColumns) {
         out += ' ';
@@ -452,7 +443,7 @@ std::string HistoryText(const GameHistory& history, uint64_t fingerprint, int32_
                 continue;
             }
             bool first = true;
-            for (const MoneyColumn& column : kMoneyColumns) {
+            for (const MoneyFigure& column : kMoneyColumns) {
                 if (!first)
                     out += ' ';
                 first = false;
@@ -630,12 +621,10 @@ HistoryLoad ParseHistoryRecord(std::string_view text, const uint64_t* fingerprin
         return result;
     };
     std::string_view rest = text;
+    // Every line ends with LF; a piece of text after the last is no line.
     const auto nextLine = [&](std::string_view& line) {
-        const auto end = rest.find('\n');
-        if (end == std::string_view::npos)
+        if (!TakeLine(rest, line, LineEnds::Lf))
             return false;
-        line = rest.substr(0, end);
-        rest.remove_prefix(end + 1);
         ++lineNumber;
         return true;
     };
@@ -703,7 +692,7 @@ HistoryLoad ParseHistoryRecord(std::string_view text, const uint64_t* fingerprin
             for (auto word = w.Next(); word; word = w.Next()) {
                 int index = -1;
                 for (int i = 0; i < moneyColumns; ++i)
-                    if (*word == kMoneyColumns[i].Name)
+                    if (*word == kMoneyColumns[i].Column)
                         index = i;
                 for (int i = 0; i < static_cast<int>(std::size(kLitreColumns)); ++i)
                     if (*word == kLitreColumns[i].Name)
@@ -1039,6 +1028,7 @@ HistoryLoad ParseHistoryRecord(std::string_view text, const uint64_t* fingerprin
         head->Fingerprint = game;
         head->Version = formatVersion;
     }
+    h.Digests = formatVersion <= kFieldsDigestVersion ? DigestKind::Fields : DigestKind::Blocks;
     out = std::move(h);
     return HistoryLoad::Loaded;
 }

@@ -2,9 +2,9 @@
 ///
 /// The savegame itself never changes; the record lives in a file of its own next to it. The file
 /// is UTF-8 text, one item per LF line, numbers with "." and as many digits as give the value
-/// back exactly. Version 4:
+/// back exactly. Version 5:
 ///
-///     TAVREK-HISTORY 4
+///     TAVREK-HISTORY 5
 ///     game <16 hex digits>              FNV-1a 64 of the savegame's bytes it belongs to
 ///     columns money_before money value revenue production transport interest supply sales
 ///     start new <random> <digest> <map> <two players> <expert> <delay> <events> <advanced>
@@ -36,6 +36,9 @@
 /// (skipped) and lack some it knows (0). In texts a backslash, tab, LF and CR are written "\\",
 /// "\t", "\n", "\r", and in the savegame every other byte outside printable ASCII as "\xHH".
 ///
+/// Version 5 takes its digests by blocks (DigestKind::Blocks); version 4 has the same lines with
+/// the digests taken field by field, and a game whose record began so is written back as version
+/// 4, so that every digest of a record is taken one way.
 /// The kinds are construction, extensions, depots, brands and transfer_fees; "whole" on the open
 /// line says the month not yet closed was seen from its start. Version 3 (months without books,
 /// the open month's transport as doubles) is still read, and so are versions 1 and 2 (2 with an
@@ -59,7 +62,9 @@
 #include "persistence/savegame.h"
 
 /// The version the writer writes, and the newest the reader takes.
-inline constexpr int32_t kHistoryFormatVersion = 4;
+inline constexpr int32_t kHistoryFormatVersion = 5;
+/// The newest version whose digests are taken field by field (DigestKind::Fields).
+inline constexpr int32_t kFieldsDigestVersion = 4;
 /// The record's file of a savegame: its name with ".history" added.
 std::string HistoryFileName(const std::string& savegamePath);
 

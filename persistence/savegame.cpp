@@ -22,6 +22,7 @@
 #include "game/text.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/lines.h"
 
 namespace {
 
@@ -268,12 +269,9 @@ public:
             Fail(Format("the file ends before %s", what));
             return {};
         }
-        size_t lf = text_.find('\n', pos_);
-        if (lf == std::string_view::npos)
-            lf = text_.size();
-        std::string_view line = text_.substr(pos_, lf - pos_);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        std::string_view rest = text_.substr(pos_);
+        std::string_view line;
+        TakeLine(rest, line, LineEnds::CrLf);
         for (const char c : line)
             if (static_cast<unsigned char>(c) < 0x20) {
                 Fail(Format("%s holds a control character", what));
@@ -283,7 +281,7 @@ public:
         for (size_t i = 1; i < bytes.size(); ++i)
             if (bytes[i] == '~')
                 bytes[i] = ' ';
-        pos_ = lf < text_.size() ? lf + 1 : lf;
+        pos_ = text_.size() - rest.size();
         ++line_;
         return Cp1252ToUtf8(bytes);
     }

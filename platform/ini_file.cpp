@@ -10,6 +10,7 @@
 #include "platform/ascii.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "platform/lines.h"
 
 #include <unistd.h>
 
@@ -234,16 +235,11 @@ IniDocument IniDocument::Parse(std::string_view bytes)
     const bool utf8 = hasHighBytes && IsValidUtf8(bytes);
 
     IniDocument doc;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    std::string_view rest = bytes;
+    std::string_view line;
+    while (!rest.empty()) {
+        TakeLine(rest, line, LineEnds::CrLf);
         doc.lines_.push_back(utf8 ? std::string(line) : Cp1252ToUtf8(line));
-        start = end + 1;
     }
     // A mark that an editor once read as Windows-1252 and saved again in UTF-8 ("ï»¿"). Dropped
     // too, so that the first line never starts with it: written in 1252 it would be a mark.

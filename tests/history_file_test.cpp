@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/game_session.h"
+#include "commands/replay.h"
 #include "persistence/game_files.h"
 #include "persistence/history_file.h"
 #include "recording_frontend.h"
@@ -120,7 +121,7 @@ TEST(HistoryFile, WrittenAndReadBackExactly)
 {
     const GameHistory h = SampleHistory();
     const std::string text = HistoryText(h, kGame, kMonth);
-    EXPECT_EQ(text.rfind("TAVREK-HISTORY 4\ngame 0123456789abcdef\ncolumns money_before money value revenue "
+    EXPECT_EQ(text.rfind("TAVREK-HISTORY 5\ngame 0123456789abcdef\ncolumns money_before money value revenue "
                          "production transport interest supply sales\nstart new 0000000100000002 fedcba9876543210 2 ",
                          0),
               0u);
@@ -147,6 +148,19 @@ TEST(HistoryFile, WrittenAndReadBackExactly)
     GameHistory empty;
     ASSERT_EQ(ParseHistory(HistoryText(GameHistory{}, 7, 1), 7, 1, empty), HistoryLoad::Loaded);
     EXPECT_TRUE(empty == GameHistory{});
+
+    // A record that began with the older digest is written as the version that says so, the
+    // same lines otherwise, and read back as such.
+    GameHistory older = h;
+    older.Digests = DigestKind::Fields;
+    const std::string olderText = HistoryText(older, kGame, kMonth);
+    EXPECT_EQ(olderText.rfind("TAVREK-HISTORY 4\n", 0), 0u);
+    EXPECT_EQ(olderText.substr(olderText.find('\n'), olderText.rfind("\nend ") - olderText.find('\n')),
+              text.substr(text.find('\n'), text.rfind("\nend ") - text.find('\n')));
+    GameHistory olderBack;
+    ASSERT_EQ(ParseHistory(olderText, kGame, kMonth, olderBack, &reason), HistoryLoad::Loaded) << reason;
+    EXPECT_EQ(olderBack.Digests, DigestKind::Fields);
+    EXPECT_TRUE(olderBack == older);
 
     // A game that has ended keeps its end.
     for (const RecordedEnd end :
@@ -188,9 +202,12 @@ TEST(HistoryFile, OlderRecordsAreReadWithTheirNewestPlacesAndNoInputs)
         EXPECT_FALSE(h.Inputs.Replayable());
         EXPECT_EQ(h.End.has_value(), version == 2);
         EXPECT_EQ(h.OpenTransport[9], 1.5L);
-        // Written again in the newest version, it reads back the same.
+        // Written again, as the version of the older digest, it reads back the same.
+        EXPECT_EQ(h.Digests, DigestKind::Fields);
+        const std::string written = HistoryText(h, kGame, 3);
+        EXPECT_EQ(written.rfind("TAVREK-HISTORY 4\n", 0), 0u);
         GameHistory again;
-        ASSERT_EQ(ParseHistory(HistoryText(h, kGame, 3), kGame, 3, again, &reason), HistoryLoad::Loaded) << reason;
+        ASSERT_EQ(ParseHistory(written, kGame, 3, again, &reason), HistoryLoad::Loaded) << reason;
         EXPECT_TRUE(again == h);
     }
 }
@@ -295,7 +312,7 @@ TEST(HistoryFile, RefusesWhatIsNotAWholeRecordOfThisGame)
          HistoryLoad::Damaged},
         {"another game, sum right", resealed(replaced("game 0123456789abcdef", "game fedcba9876543210")),
          HistoryLoad::Foreign},
-        {"newer version", replaced("TAVREK-HISTORY 4", "TAVREK-HISTORY 5"), HistoryLoad::Newer},
+        {"newer version", replaced("TAVREK-HISTORY 5", "TAVREK-HISTORY 6"), HistoryLoad::Newer},
         {"an end in a version 1 record", resealed(OldRecord(1, false) + "ended 2 1 500 -1\nopen 0 0 0 0 0 0 0 0 0 0\n"),
          HistoryLoad::Damaged},
         {"an end nobody reached", resealed(std::string(good).insert(good.find("places "), "ended -1 0 0 -1\n")),
@@ -304,7 +321,7 @@ TEST(HistoryFile, RefusesWhatIsNotAWholeRecordOfThisGame)
          HistoryLoad::Damaged},
         {"a message after the end", resealed(std::string(good).insert(good.find("message "), "ended 2 1 9 -1\n")),
          HistoryLoad::Damaged},
-        {"version zero", resealed(replaced("TAVREK-HISTORY 4", "TAVREK-HISTORY 0")), HistoryLoad::Damaged},
+        {"version zero", resealed(replaced("TAVREK-HISTORY 5", "TAVREK-HISTORY 0")), HistoryLoad::Damaged},
         // What the game could not have written by the savegame's month.
         {"the savegame's own month closed", resealed(replaced("month 5 ", "month 6 ")), HistoryLoad::Damaged},
         {"a month after the savegame's", resealed(replaced("month 5 ", "month 2000000000 ")), HistoryLoad::Damaged},
@@ -452,8 +469,18 @@ TEST_F(SessionHistory, AnOlderRecordIsShownAndTheInputsBeginWithTheSavegame)
     EXPECT_EQ(inputs.Start.Savegame, savegame);
     EXPECT_TRUE(inputs.Entries.empty());
     session.NextTurn();
+    session.NextTurn();
     ASSERT_EQ(session.Save(), SaveStatus::Saved);
-    EXPECT_NE(ReadAll(File("old.tsg.history")).find("\nstart savegame "), std::string::npos);
+    const std::string written = ReadAll(File("old.tsg.history"));
+    EXPECT_NE(written.find("\nstart savegame "), std::string::npos);
+    // The record goes on with the older digest it began with, and its new months check.
+    EXPECT_EQ(written.rfind("TAVREK-HISTORY 4\n", 0), 0u);
+    GameHistory record;
+    ASSERT_EQ(ParseHistoryRecord(written, nullptr, session.State().MonthCount, record, nullptr), HistoryLoad::Loaded);
+    GameSession again(frontend, dir.Str());
+    const ReplayResult replayed = ReplayRecord(again, record);
+    EXPECT_TRUE(replayed.Ok) << replayed.Reason;
+    EXPECT_EQ(replayed.Months, 2);
 }
 
 TEST_F(SessionHistory, AnUnreadableRecordCostsOnlyTheRecord)

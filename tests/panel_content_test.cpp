@@ -328,3 +328,15 @@ TEST(PanelContent, NumbersKeepTheirPointUnderAGermanLocale)
         found = found || text.Text == "Löhne: 1.05";
     EXPECT_TRUE(found) << "the wages line of the town information";
 }
+
+// A text comes back whole whatever its length: the short ones of a line and the long ones of a
+// message alike, with the numbers after it.
+TEST(PanelContent, FormattedTextsOfEveryLengthComeBackWhole)
+{
+    for (const size_t length :
+         {size_t{0}, size_t{1}, size_t{200}, size_t{246}, size_t{247}, size_t{248}, size_t{300}, size_t{5000}}) {
+        const std::string words(length, 'w');
+        EXPECT_EQ(Format("%s|%d|%.2f", words.c_str(), -42, 2.5), words + "|-42|2.50") << length;
+    }
+    EXPECT_EQ(Format("%s", ""), "");
+}

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "commands/game_session.h"
 #include "commands/replay.h"
@@ -126,7 +129,60 @@ std::string AsVersion3(const std::string& record)
     return SealHistoryText(out);
 }
 
+// The record as an older game wrote it, with its digests taken field by field: the game played
+// again in a session whose own record takes them so, from the record's inputs alone.
+std::string WithFieldsDigests(const std::string& record, const std::string& directory)
+{
+    GameHistory h;
+    RecordHead head;
+    std::string why;
+    EXPECT_EQ(ParseHistoryRecord(record, nullptr, std::numeric_limits<int32_t>::max(), h, &head, &why),
+              HistoryLoad::Loaded)
+        << why;
+    SilentFrontend frontend;
+    GameSession probe(frontend, directory);
+    probe.BeginRecorded(h.Inputs.Start, DigestKind::Fields, &why);
+    h.Inputs.Start.At.Digest = MonthDigest(probe.State(), DigestKind::Fields);
+    for (MonthRecord& m : h.Months)
+        m.Digest = 0;
+    h.Digests = DigestKind::Fields;
+    GameSession again(frontend, directory);
+    const ReplayResult result = ReplayRecord(again, h);
+    EXPECT_TRUE(result.Ok) << result.Reason;
+    EXPECT_EQ(again.History().Digests, DigestKind::Fields);
+    return HistoryText(again.History(), head.Fingerprint, again.State().MonthCount);
+}
+
 }  // namespace
+
+TEST(Replay, RecordsOfOlderVersionsPlayAgainWithTheirOwnDigest)
+{
+    TempDir dir;
+    const std::string d = dir.Str();
+    Sim("--dir " + d + " --seed 2024 --map 1 --start 3 --months 40 --commands " +
+        (kGames / "brewer_takes_the_lead.txt").string() + " --save " + d + "/a.tsg");
+    const std::string record = ReadFile(dir / "a.tsg.history");
+    ASSERT_EQ(record.rfind("TAVREK-HISTORY 5\n", 0), 0u);
+    const std::string version4 = WithFieldsDigests(record, d);
+    ASSERT_EQ(version4.rfind("TAVREK-HISTORY 4\n", 0), 0u);
+    ASSERT_NE(version4, record) << "the digests are taken another way";
+    WriteFile(dir / "a.tsg.history", version4);
+    const SimRun replay = RunSim("--replay " + d + "/a.tsg.history --save " + d + "/again.tsg", true);
+    ASSERT_EQ(replay.Status, 0) << replay.Out;
+    EXPECT_NE(replay.Out.find("40 months agree"), std::string::npos) << replay.Out;
+    EXPECT_EQ(ReadFile(dir / "again.tsg"), ReadFile(dir / "a.tsg"));
+    EXPECT_EQ(ReadFile(dir / "again.tsg.history"), version4) << "the older record goes on as it began";
+
+    // A month changed in the older record is found by its older digest.
+    std::string altered = version4;
+    const auto digestAt = altered.find("\nmonth 7 ") + 9;
+    altered[digestAt] = altered[digestAt] == '0' ? '1' : '0';
+    altered.resize(altered.rfind("\nend ") + 1);
+    WriteFile(dir / "a.tsg.history", SealHistoryText(altered));
+    const SimRun refused = RunSim("--replay " + d + "/a.tsg.history", true);
+    EXPECT_NE(refused.Status, 0) << refused.Out;
+    EXPECT_NE(refused.Out.find("month 7 (July 1750) differs: the game's digest"), std::string::npos) << refused.Out;
+}
 
 TEST(Replay, ARecordOfTheVersionBeforePlaysAgain)
 {
@@ -136,7 +192,7 @@ TEST(Replay, ARecordOfTheVersionBeforePlaysAgain)
     const std::string d = dir.Str();
     Sim("--dir " + d + " --seed 2024 --map 1 --start 3 --months 40 --commands " +
         (kGames / "brewer_takes_the_lead.txt").string() + " --save " + d + "/a.tsg");
-    const std::string record = ReadFile(dir / "a.tsg.history");
+    const std::string record = WithFieldsDigests(ReadFile(dir / "a.tsg.history"), d);
     const std::string older = AsVersion3(record);
     ASSERT_NE(older, record);
     ASSERT_EQ(older.find("\nbooks "), std::string::npos);
@@ -205,7 +261,7 @@ TEST(Replay, RecordsThatCannotBePlayedAgainAreRefusedWithTheirReason)
          "written by an older version of the game (format 2)"},
         {"cut off", record.substr(0, record.size() / 2),
          "the record is damaged (line 1: the file is cut off or changed)"},
-        {"newer", Altered(record, "TAVREK-HISTORY 4", "TAVREK-HISTORY 9"), "written by a newer version"},
+        {"newer", Altered(record, "TAVREK-HISTORY 5", "TAVREK-HISTORY 9"), "written by a newer version"},
         {"inputs the record could not keep",
          Altered(WithoutInputs(record), "\nmonth 1 ", "\nbroken a command was given by its panel\nmonth 1 "),
          "cannot play the game again: a command was given by its panel"},
@@ -232,10 +288,19 @@ TEST(Replay, RecordsThatCannotBePlayedAgainAreRefusedWithTheirReason)
     EXPECT_EQ(mixed.Status, 2) << mixed.Out;
 }
 
-TEST(MonthDigest, EveryValueOfTheGameAndTheGeneratorCount)
+class MonthDigestOfKind : public ::testing::TestWithParam<DigestKind> {};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, MonthDigestOfKind, ::testing::Values(DigestKind::Fields, DigestKind::Blocks));
+
+TEST_P(MonthDigestOfKind, EveryValueOfTheGameAndTheGeneratorCount)
 {
     GameState base = TenNamedCompanies(1);
     base.Program.Rng.Seed(11);
+    base.History.Digests = GetParam();
+    // Values that lie next to each other and can swap places.
+    base.Stock[2][1][3] = 700;
+    base.Stock[2][1][4] = 900;
+    base.Account[5][0] = 1234.5L;
     const uint64_t digest = MonthDigest(base);
     EXPECT_NE(digest, 0u);
     GameState copy = base;
@@ -244,6 +309,9 @@ TEST(MonthDigest, EveryValueOfTheGameAndTheGeneratorCount)
     EXPECT_EQ(MonthDigest(copy), digest) << "the record is not the game";
     copy.Program.Language = Language::German;
     EXPECT_EQ(MonthDigest(copy), digest) << "nor the program's language";
+    GameState padded = base;
+    std::memset(reinterpret_cast<unsigned char*>(&padded.Account[5][0]) + 10, 0xA5, sizeof(long double) - 10);
+    EXPECT_EQ(MonthDigest(padded), digest) << "the padding of extended money holds no value";
 
     struct Change {
         const char* what;
@@ -268,6 +336,19 @@ TEST(MonthDigest, EveryValueOfTheGameAndTheGeneratorCount)
         {"a brand offered", [](GameState& s) { s.BrandOffered[9] = !s.BrandOffered[9]; }},
         {"the second player", [](GameState& s) { s.PlayerCompany[1] = 5; }},
         {"the generator", [](GameState& s) { s.Program.Rng.Draw(); }},
+        {"a quality", [](GameState& s) { s.Quality[7][0] = std::nextafter(s.Quality[7][0], 10.0f); }},
+        {"a cost factor", [](GameState& s) { s.CostFactor[0][0] += 0.25f; }},
+        {"a capacity", [](GameState& s) { s.Capacity[0][0][0] += 1; }},
+        {"the last market's supply", [](GameState& s) { s.Supply[4][2][6] -= 1; }},
+        {"two stocks that swap places", [](GameState& s) { std::swap(s.Stock[2][1][3], s.Stock[2][1][4]); }},
+        {"an account's exponent alone", [](GameState& s) { s.Account[5][0] *= 2; }},
+        {"an account's sign alone", [](GameState& s) { s.Account[5][0] = -s.Account[5][0]; }},
+        {"a town's name", [](GameState& s) { s.TownName[3] += "s"; }},
+        {"a company's name, same length",
+         [](GameState& s) { s.CompanyName[2].back() = s.CompanyName[2].back() == 'x' ? 'y' : 'x'; }},
+        {"a standing order's kind", [](GameState& s) { s.StandingOrder[0][0].Kind = kOrderMoney; }},
+        {"expert mode", [](GameState& s) { s.ExpertMode = !s.ExpertMode; }},
+        {"the game running", [](GameState& s) { s.GameActive = !s.GameActive; }},
     };
     for (const Change& c : changes) {
         GameState changed = base;
