@@ -123,6 +123,8 @@ bool GameStore::Open(const DatabaseUrl& url, QString& error)
         return false;
     }
     shared_ = true;
+    if (!BeginSession(error))
+        return false;
     // Servers starting together make the tables once: the first holds the lock, the others then
     // find them made.
     open_ = db.transaction();
@@ -145,7 +147,7 @@ bool GameStore::Open(const DatabaseUrl& url, QString& error)
                          if (name == kChannel && source != QSqlDriver::SelfSource && heard_)
                              heard_(payload.toString());
                      });
-    return BeginSession(error);
+    return true;
 }
 
 bool GameStore::BeginSession(QString& error)
