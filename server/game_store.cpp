@@ -143,9 +143,15 @@ bool GameStore::Open(const DatabaseUrl& url, QString& error)
     // again.
     QObject::connect(db.driver(), &QSqlDriver::notification, db.driver(),
                      [this](const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload) {
-                         // Our own commits were told to our own players already.
-                         if (name == kChannel && source != QSqlDriver::SelfSource && heard_)
-                             heard_(payload.toString());
+                         // Our own commits were told to our own players already. The notice is
+                         // handled once the driver has read all it holds: bringing the game up to
+                         // date may find the connection gone and make it again, which must not
+                         // happen under the driver's feet.
+                         if (name == kChannel && source != QSqlDriver::SelfSource)
+                             QTimer::singleShot(0, Db().driver(), [this, game = payload.toString()]() {
+                                 if (heard_)
+                                     heard_(game);
+                             });
                      });
     return true;
 }
@@ -165,13 +171,16 @@ bool GameStore::BeginSession(QString& error)
     // come through: the connection is made again at once, between two messages, so the notices
     // of the meantime are not left to the next look around.
     for (QSocketNotifier* watch : db.driver()->findChildren<QSocketNotifier*>())
-        QObject::connect(watch, &QSocketNotifier::activated, watch, [this]() {
-            if (Lost())
-                QTimer::singleShot(0, Db().driver(), [this]() {
-                    QString why;
-                    if (!open_ && Lost() && !Reconnect(why))
-                        std::fprintf(stderr, "tavrek-server: %s\n", qPrintable(why));
-                });
+        QObject::connect(watch, &QSocketNotifier::activated, watch, [this, watch]() {
+            if (!Lost())
+                return;
+            // The socket is closed already: not watched until the connection is made again.
+            watch->setEnabled(false);
+            QTimer::singleShot(0, Db().driver(), [this]() {
+                QString why;
+                if (!open_ && Lost() && !Reconnect(why))
+                    std::fprintf(stderr, "tavrek-server: %s\n", qPrintable(why));
+            });
         });
     return true;
 }
