@@ -107,6 +107,12 @@ GameServer::GameServer(GameStore& store, std::string programDirectory, ServerLim
     : QObject(parent), store_(store), programDirectory_(std::move(programDirectory)), limits_(limits)
 {
     store_.OnNotice([this](const QString& id) { Heard(id); });
+    store_.OnReconnect([this]() {
+        std::fprintf(stderr, "tavrek-server: the database connection was lost and is made again\n");
+        // What other servers did meanwhile was told to a connection that is gone: a look
+        // around as soon as this message is handled.
+        QTimer::singleShot(0, this, &GameServer::LookAround);
+    });
     if (store_.Shared()) {
         auto* timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, &GameServer::LookAround);
@@ -114,7 +120,11 @@ GameServer::GameServer(GameStore& store, std::string programDirectory, ServerLim
     }
 }
 
-GameServer::~GameServer() { store_.OnNotice(nullptr); }
+GameServer::~GameServer()
+{
+    store_.OnNotice(nullptr);
+    store_.OnReconnect(nullptr);
+}
 
 std::unique_ptr<GameServer::Game> GameServer::Restore(const StoredGame& stored, QString& error) const
 {
@@ -222,6 +232,12 @@ void GameServer::Heard(const QString& id)
         Broadcast(*g, false);
 }
 
+bool GameServer::Untold(const Game& g)
+{
+    return g.Told !=
+           std::tuple<int32_t, int, bool>{g.Play->Month(), g.Play->SeatOnTurn(), !g.Seats[1].TokenHash.isEmpty()};
+}
+
 void GameServer::LookAround()
 {
     std::vector<QString> ids;
@@ -235,7 +251,10 @@ void GameServer::LookAround()
         std::fprintf(stderr, "tavrek-server: the games cannot be looked at: %s\n", qPrintable(error));
     for (const auto& [id, progress] : progresses) {
         const auto it = games_.find(id);
-        if (it != games_.end() && (progress.Inputs != it->second->Inputs || progress.Joined != it->second->InviteUsed))
+        // A game brought up to date by another message (a resume, a fetch) without its players
+        // being told is told too.
+        if (it == games_.end() || progress.Inputs != it->second->Inputs || progress.Joined != it->second->InviteUsed ||
+            Untold(*it->second))
             Heard(id);
     }
 }
@@ -634,6 +653,14 @@ void GameServer::RunCommand(QWebSocket* socket, const QJsonObject& m)
         if (again.value("kind") == "result")
             again.insert("repeat", true);
         Send(socket, again);
+        // The news of the turn that this Next Turn handed over went out before this answer came
+        // again: a player who still waited for the answer may have set it aside.
+        Command ran;
+        std::string unused;
+        if (g->Play->SeatOnTurn() == seat &&
+            ParseCommand(again.value("executed").toString().toStdString(), ran, unused) &&
+            ran.Kind == CommandKind::NextTurn)
+            Send(socket, TurnMessage(*g, seat));
         return;
     }
     if (seq <= s.LastSeq) {

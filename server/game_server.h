@@ -86,6 +86,8 @@ private:
     /// The games that connections here listen to, which another server has moved on, are heard
     /// of: the safety net under the database's notices.
     void LookAround();
+    /// Whether the game's connections here were not yet told where it stands.
+    static bool Untold(const Game& game);
 
     void Accept();
     void Receive(QWebSocket* socket, const QString& text);

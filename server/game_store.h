@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QString>
 
 #include "server/database_url.h"
@@ -68,12 +70,12 @@ public:
     /// Whether other servers may change the games too (and are told of each other's turns).
     bool Shared() const { return shared_; }
 
-    std::vector<QString> GameIds(QString& error) const;
-    std::optional<StoredGame> Load(const QString& id, QString& error) const;
+    std::vector<QString> GameIds(QString& error);
+    std::optional<StoredGame> Load(const QString& id, QString& error);
     /// The game whose invite (used or not) has this hash; empty when none has.
-    std::optional<QString> GameOfInvite(const QString& inviteHash, QString& error) const;
+    std::optional<QString> GameOfInvite(const QString& inviteHash, QString& error);
     /// The game whose host holds this token; empty when none.
-    std::optional<QString> GameOfHost(const QString& tokenHash, QString& error) const;
+    std::optional<QString> GameOfHost(const QString& tokenHash, QString& error);
 
     /// A new game with the host's seat; all or nothing.
     bool Create(const StoredGame& game, QString& error);
@@ -96,22 +98,52 @@ public:
 
     /// Calls `heard` with a game that another server changed and told of.
     void OnNotice(std::function<void(const QString& game)> heard);
+    /// Calls `reconnected` when the connection to a shared database was lost and is made again:
+    /// the other servers' notices of the meantime are lost with it.
+    void OnReconnect(std::function<void()> reconnected);
 
     /// How far each of the games is: its number of inputs and whether seat 2 is taken.
     struct Progress {
         int Inputs = 0;
         bool Joined = false;
     };
-    std::vector<std::pair<QString, Progress>> Progresses(const std::vector<QString>& ids, QString& error) const;
+    std::vector<std::pair<QString, Progress>> Progresses(const std::vector<QString>& ids, QString& error);
 
 private:
+    QSqlDatabase Db() const;
     /// The end of a change: committed when `ok`, else rolled back with `error` kept.
     bool Finish(bool ok, QString& error);
     /// Tells the other servers about the game when the change commits.
     bool Announce(const QString& id, QString& error);
+    bool LoadOnce(const QString& id, StoredGame& game, QString& missing, QString& error);
+    bool CreateOnce(const StoredGame& game, QString& error);
+    /// Lock's work, on the connection as it is.
+    GameLock LockOnce(const QString& id, int knownInputs, GameNews& news, QString& error);
+    /// Ends the change Lock began with `writes`. When the connection was lost before the
+    /// commit went out, nothing was kept: on a new connection the game is locked again and, when
+    /// `unchanged` finds it as it was, the writes are made once more.
+    bool End(const QString& id, int knownInputs, const std::function<bool(const GameNews&)>& unchanged,
+             const std::function<bool(QString&)>& writes, QString& error);
+    /// A read outside any change, made once more on a new connection when the old one was lost.
+    bool Read(const std::function<bool(QString&)>& read, QString& error);
+
+    /// Whether the connection to a shared database is gone (the database restarted, the line cut).
+    bool Lost() const;
+    /// The connection up, made again first when it was lost.
+    bool Connected(QString& error);
+    /// Connects to the shared database again: a few tries, each after a longer pause; then the
+    /// session's settings and the notices again. After tries that all failed, the next
+    /// messages fail at once for a while instead of each waiting as long again.
+    bool Reconnect(QString& error);
+    /// What every connection to a shared database begins with: the wait for a locked game, the
+    /// other servers' notices.
+    bool BeginSession(QString& error);
 
     QString connection_;
     bool shared_ = false;
     bool open_ = false;  ///< a change (a transaction) is open
     std::function<void(const QString&)> heard_;
+    std::function<void()> reconnected_;
+    QElapsedTimer failedAt_;  ///< when connecting again last failed (invalid: it did not)
+    QString failure_;         ///< why
 };

@@ -189,6 +189,51 @@ TEST_F(PostgreSQL, OneServerKilledTheOtherGoesOnAndTheGameEndsTheSame)
     EXPECT_TRUE(ReadFile(d / "net.tsg.history") == hot.Record) << "the records differ";
 }
 
+TEST_F(PostgreSQL, TheDatabaseRestartedOrItsConnectionsCutTheGameGoesOnAndEndsTheSame)
+{
+    const HotSeat hot = PlayHotSeat();
+    const QString restart = QString::fromLocal8Bit(std::getenv("TAVREK_PG_RESTART"));
+    const QStringList psql = QString::fromLocal8Bit(std::getenv("TAVREK_PG_PSQL")).split(' ');
+    ASSERT_FALSE(restart.isEmpty()) << "TAVREK_PG_RESTART is not set";
+    ASSERT_GT(psql.size(), 1) << "TAVREK_PG_PSQL is not set";
+    TempDir d;
+    Server a(QString::fromStdString((d / "a").string()), {"--database", SocketUrl()});
+    Server b(QString::fromStdString((d / "b").string()), {"--database", TcpUrl()});
+    ASSERT_TRUE(a.Start()) << a.ErrorOutput().toStdString();
+    ASSERT_TRUE(b.Start()) << b.ErrorOutput().toStdString();
+    NetworkGame game;
+    ASSERT_TRUE(game.Start(a.Url(), {}, kMonths, kGameOptions, b.Url()));
+    // Early in the game, so that the rest of it needs the servers' notices again: on the looks
+    // around every 5 s alone it would not end within the minute given to it.
+    int disturbed = 0;
+    for (const auto& [played, how] : std::vector<std::pair<int, QString>>{{3, "fast"}, {6, "cut"}, {9, "immediate"}}) {
+        ASSERT_TRUE(WaitFor([&]() { return game.LinesPlayed() >= played || !game.Running(); }, 60000))
+            << "a: " << a.ErrorOutput().toStdString() << "\nb: " << b.ErrorOutput().toStdString();
+        disturbed += game.Running();
+        QProcess p;
+        if (how == "cut")
+            p.start(psql[0], psql.mid(1) + QStringList{"-c",
+                                                       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                                       " WHERE application_name = 'tavrek-server'"});
+        else
+            p.start(restart, {how});
+        ASSERT_TRUE(p.waitForFinished(90000));
+        ASSERT_EQ(p.exitCode(), 0) << how.toStdString() << ": " << p.readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(disturbed, 3) << "the game ended before it was disturbed";
+    ASSERT_TRUE(game.Finish(60000)) << "a: " << a.ErrorOutput().toStdString()
+                                    << "\nb: " << b.ErrorOutput().toStdString();
+    EXPECT_TRUE(a.Running());
+    EXPECT_TRUE(b.Running());
+    // Each found its connection gone, and made it again, by itself.
+    EXPECT_TRUE(a.ErrorOutput().contains("connection was lost and is made again"));
+    EXPECT_TRUE(b.ErrorOutput().contains("connection was lost and is made again"));
+    const QString file = QString::fromStdString((d / "net.tsg").string());
+    ASSERT_EQ(Export(QString::fromStdString((d / "export").string()), game.Game, file, {"--database", TcpUrl()}), 0);
+    EXPECT_TRUE(ReadFile(d / "net.tsg") == hot.Game) << "the savegames differ";
+    EXPECT_TRUE(ReadFile(d / "net.tsg.history") == hot.Record) << "the records differ";
+}
+
 TEST_F(PostgreSQL, ACommandSentToBothServersAtOnceRunsOnce)
 {
     TempDir d;

@@ -67,7 +67,16 @@ if [ "$started" -ne 1 ]; then
 fi
 "${as_owner[@]}" "$bin/createdb" -h "$dir" -p "$port" -U postgres tavrek || { cat "$dir/server.log" >&2; exit 1; }
 
+# Restarts the cluster as it was started (pg_ctl keeps its options), shut down in the mode given
+# (fast: the connections are told; immediate: they are cut as in a crash).
+cat >"$dir/restart.sh" <<EOF
+#!/usr/bin/env bash
+cd "$dir" && ${as_owner[*]} "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m "\${1:-fast}" -w -t 60 restart >/dev/null
+EOF
+chmod 755 "$dir/restart.sh"
+
 cd "$here" || exit 1
+export TAVREK_PG_RESTART="$dir/restart.sh"
 export TAVREK_PG_SOCKET_URL="postgresql://postgres@localhost:$port/tavrek?host=$dir"
 export TAVREK_PG_TCP_URL="postgresql://postgres@127.0.0.1:$port/tavrek"
 export TAVREK_PG_PSQL="$bin/psql -X -q -h $dir -p $port -U postgres tavrek"

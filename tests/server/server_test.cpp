@@ -216,7 +216,8 @@ TEST(GameServer, HostileMessagesAreRefusedAndChangeNothing)
     EXPECT_EQ(repeated.value("executed"), first.value("executed"));
     EXPECT_EQ(digest(), before);
     host.Send(command(1, token1, 2, "extend 0 500"));
-    const QJsonObject refused = host.Next("error");
+    // Nothing between (a repeat within a turn brings no news of a turn).
+    const QJsonObject refused = host.Any();
     EXPECT_EQ(refused.value("code").toString(), "refused");
     EXPECT_EQ(refused.value("seq").toInt(), 2);
     EXPECT_TRUE(refused.value("text").toString().contains("money")) << refused.value("text").toString().toStdString();
@@ -240,6 +241,20 @@ TEST(GameServer, HostileMessagesAreRefusedAndChangeNothing)
         EXPECT_EQ(protocol::NewsLine(news[i], Language::English),
                   lines[static_cast<qsizetype>(i)].toString().toStdString());
     EXPECT_NE(digest(), before);
+    // The Next Turn sent again once the seat is on turn again (its answer lost, the news of the
+    // new turn heard before the answer came again): the answer, then that turn once more.
+    guest.Send(command(2, token2, 1, "next-turn"));
+    EXPECT_TRUE(guest.Next("result").value("accepted").toBool());
+    EXPECT_EQ(host.Next("turn").value("month").toInt(), 2);
+    host.Drain();
+    host.Send(command(1, token1, 3, "next-turn"));
+    const QJsonObject ended = host.Any();
+    EXPECT_EQ(ended.value("kind").toString(), "result");
+    EXPECT_TRUE(ended.value("repeat").toBool());
+    const QJsonObject turnAgain = host.Any();
+    EXPECT_EQ(turnAgain.value("kind").toString(), "turn");
+    EXPECT_EQ(turnAgain.value("seat").toInt(), 1);
+    EXPECT_EQ(turnAgain.value("month").toInt(), 2);
     Client other;
     ASSERT_TRUE(other.Open(server.Url()));
     other.Send({{"kind", "host"}, {"settings", HostSettings(6)}, {"token", QString(64, 'e')}});

@@ -1,6 +1,7 @@
 /// @file net_play.cpp tavrek-sim as a player of a game on a game server.
 #include "tools/tavrek_sim/network/net_play.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -28,6 +29,17 @@ inline constexpr int kRetries = 240;
 /// half-open connection answers nothing) and taken up again; the repeat is harmless, the server
 /// knows its sequence number.
 inline constexpr int kAnswerMs = 10000;
+
+/// The wait for an answer: kAnswerMs, or TAVREK_SIM_ANSWER_MS milliseconds (0: no limit), which
+/// the server's tests set to see that the server itself answers every command.
+int AnswerWaitMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TAVREK_SIM_ANSWER_MS", &ok);
+    if (!ok || ms < 0)
+        return kAnswerMs;
+    return ms;
+}
 
 class NetPlayer {
 public:
@@ -75,10 +87,12 @@ public:
                          });
         QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) { Receive(text); });
         answerTimer_.setSingleShot(true);
-        answerTimer_.setInterval(kAnswerMs);
+        answerTimer_.setInterval(std::max(AnswerWaitMs(), 1));
         QObject::connect(&answerTimer_, &QTimer::timeout, [this]() {
             if (!pending_ || finished_ || socket_.state() != QAbstractSocket::ConnectedState)
                 return;
+            std::fprintf(stderr, "tavrek-sim: no answer to command %lld; the connection is taken up again\n",
+                         static_cast<long long>(pending_->Seq));
             socket_.abort();
             Lost();
         });
@@ -221,8 +235,15 @@ private:
     void BeginTurn(const QJsonObject& m)
     {
         const int month = m.value("month").toInt();
-        if (inTurn_ || month <= lastMonth_)
+        if (month <= lastMonth_)
             return;
+        if (inTurn_) {
+            // The news of the next turn can come before the answer to the Next Turn that ended
+            // this one (that answer sent again after a reconnection): it waits for that answer.
+            if (month > month_)
+                nextTurn_ = m;
+            return;
+        }
         inTurn_ = true;
         month_ = month;
         for (const QJsonValue line : m.value("messages").toArray())
@@ -262,7 +283,8 @@ private:
               {"token", token_},
               {"seq", pending_->Seq},
               {"text", pending_->Text}});
-        answerTimer_.start();
+        if (AnswerWaitMs() > 0)
+            answerTimer_.start();
     }
 
     void Done()
@@ -275,7 +297,12 @@ private:
         inTurn_ = false;
         lastMonth_ = month_;
         if (++turns_ >= options_.Months)
-            Finish(0);
+            return Finish(0);
+        if (nextTurn_) {
+            const QJsonObject turn = *nextTurn_;
+            nextTurn_.reset();
+            BeginTurn(turn);
+        }
     }
 
     const NetPlayOptions& options_;
@@ -288,6 +315,7 @@ private:
     int seat_ = 0;
     qint64 seq_ = 0;
     std::optional<Pending> pending_;
+    std::optional<QJsonObject> nextTurn_;  ///< a turn that began before this one was seen to end
     std::deque<size_t> queue_;
     bool inTurn_ = false;
     bool endingTurn_ = false;
