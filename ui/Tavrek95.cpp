@@ -16,7 +16,6 @@
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +40,7 @@
 #include "persistence/settings.h"
 
 #include "ui/file_dialogs.h"
+#include "ui/form_surface.h"
 #include "ui/hand_over_cover.h"
 #include "ui/help_window.h"
 #include "ui/high.h"
@@ -65,40 +65,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-/// The window's drawing surface: the map, the panel texts and every panel control sit on it at
-/// client coordinates. A click that hits no control is the map's click.
-class FormSurface : public QWidget {
-public:
-    explicit FormSurface(TForm1* form) : QWidget(form), form_(form)
-    {
-        setFixedSize(kClientWidth, kClientHeight);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        form_->FormPaint(p);
-    }
-    void mousePressEvent(QMouseEvent* event) override { Click(event, false); }
-    // The second press of a double click arrives here instead of as a press.
-    void mouseDoubleClickEvent(QMouseEvent* event) override { Click(event, true); }
-
-private:
-    void Click(QMouseEvent* event, bool doubleClick)
-    {
-        const MouseButton button = event->button() == Qt::RightButton  ? MouseButton::Right
-                                   : event->button() == Qt::LeftButton ? MouseButton::Left
-                                                                       : MouseButton::Middle;
-        // The handler takes layout pixels, whatever the zoom.
-        const QPoint at = event->position().toPoint();
-        form_->FormMouseDown(button, doubleClick, Unzoomed(at.x(), form_->Zoom()), Unzoomed(at.y(), form_->Zoom()));
-    }
-
-    TForm1* form_;
-};
-
 TForm1::TForm1(const GameFolders& folders, QWidget* parent, Frontend* dialogs, std::unique_ptr<SoundDevice> soundDevice)
     : QMainWindow(parent),
       session_(*this, folders.Data),
@@ -113,7 +79,9 @@ TForm1::TForm1(const GameFolders& folders, QWidget* parent, Frontend* dialogs, s
     session_.StopAtTheEnd(true);
     setFont(WindowFont());
     setWindowIcon(GameIcon());
-    surface_ = new FormSurface(this);
+    surface_ = new FormSurface(
+        this, [this](QPainter& p) { FormPaint(p); },
+        [this](MouseButton button, bool doubleClick, int x, int y) { FormMouseDown(button, doubleClick, x, y); });
     setCentralWidget(surface_);
     mapBuffer_ = std::make_unique<MapBackBuffer>(*surface_, state_, panel_);
     CreateMenus();
@@ -784,14 +752,7 @@ void TForm1::ChooseZoom(int zoom)
 
 int TForm1::SetZoom(int zoom)
 {
-    const QSize available = AvailableScreenSize();
-    // Before the desktop has framed the window its frame is unknown: allow for a usual one.
-    QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isEmpty())
-        frame = QSize(16, 40);
-    const int menuHeight = menuBar()->sizeHint().height() * 100 / zoom_;
-    const int fitting = FittingZoom(zoom, {available.width(), available.height()},
-                                    {kClientWidth, kClientHeight + menuHeight}, {frame.width(), frame.height()});
+    const int fitting = FittingWindowZoom(*this, zoom, zoom_, AvailableScreenSize());
     const MenuEntry entries[] = {MenuEntry::Zoom100, MenuEntry::Zoom150, MenuEntry::Zoom200};
     for (size_t i = 0; i < std::size(entries); ++i)
         Menu(entries[i])->setChecked(kZoomSteps[i] == fitting);
@@ -806,10 +767,8 @@ void TForm1::ApplyZoom()
 {
     const QFont font = WindowFont(zoom_);
     setFont(font);
-    // The menus are windows of their own with the desktop's font; it grows with the zoom.
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-        menu->setFont(MenuFont(zoom_));
-    surface_->setFixedSize(Zoomed(kClientWidth, zoom_), Zoomed(kClientHeight, zoom_));
+    ZoomMenus(*menuBar(), zoom_);
+    surface_->SetZoom(zoom_);
     panelControls_->SetZoom(zoom_);
     for (const BuiltControls& page : pageControls_)
         page.ApplyZoom(zoom_);
@@ -831,13 +790,6 @@ void TForm1::ApplyZoom()
     mapBuffer_->SetZoom(zoom_);
     layout()->activate();
     surface_->update();
-}
-
-QFont TForm1::MenuFont(int zoom)
-{
-    if (zoom == 100)
-        return QFont();  // the desktop's own, as the menus have it without a zoom
-    return ZoomedFont(QApplication::font("QMenu"), zoom);
 }
 
 void TForm1::ShowFileError(const QString& path)

@@ -261,8 +261,6 @@ private:
     void ChooseZoom(int zoom);
     /// Fonts, places and sizes of everything in the window at `zoom_`.
     void ApplyZoom();
-    /// The menus' font at a zoom: the desktop's, grown with the zoom.
-    static QFont MenuFont(int zoom);
     int zoom_ = 100;                             ///< percent
     int wantedZoom_ = 100;                       ///< the settings file's zoom, taken at the first show
     bool shown_ = false;                         ///< the first show has taken the zoom
