@@ -402,9 +402,10 @@ void TForm1::FormPaint(QPainter& p)
 
 void TForm1::FillPanelControls(bool keepInput)
 {
-    panelControls_->Fill(keepInput);
+    const PanelContent content = session_.Content();
+    panelControls_->Fill(content, keepInput);
     UpdateMenus();
-    if (!session_.Content().MarketShares.empty())
+    if (!content.MarketShares.empty())
         HighlightOwnRows(StringGrid2);
 }
 

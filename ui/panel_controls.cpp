@@ -137,9 +137,8 @@ QWidget* PanelControls::Control(PanelControl control) const
     return widgets[static_cast<size_t>(control)];
 }
 
-void PanelControls::Fill(bool keepInput)
+void PanelControls::Fill(const PanelContent& content, bool keepInput)
 {
-    const PanelContent content = session_.Content();
     const PanelMode mode = session_.Panel().CommandMode;
     for (int i = 0; i <= static_cast<int>(PanelControl::PageControl1); ++i) {
         const auto control = static_cast<PanelControl>(i);

@@ -83,11 +83,10 @@ public:
     /// The widget of a panel control.
     QWidget* Control(PanelControl control) const;
 
-    /// Shows the open mode's controls, OK and Cancel in its words and the keys it takes, and
-    /// refills its lists, fields and grids. With `keepInput` the typed texts and the selected
-    /// rows survive (a language switch only translates them). A newly opened mode takes the
-    /// keyboard.
-    void Fill(bool keepInput);
+    /// Shows the open mode's controls (`content`, the session's for it), OK and Cancel in its
+    /// words and the keys it takes, and refills its lists, fields and grids. With `keepInput` the typed texts and the
+    /// selected rows survive (a language switch only translates them). A newly opened mode takes the keyboard.
+    void Fill(const PanelContent& content, bool keepInput);
 
     /// OK's command in a command mode, made of the chosen rows and the typed fields; none in
     /// the modes whose OK only turns a page or closes a view.
