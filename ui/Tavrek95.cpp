@@ -13,16 +13,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScopedValueRollback>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,7 +28,6 @@
 #include <tuple>
 
 #include "commands/panel_content.h"
-#include "commands/town_mark.h"
 #include "engine/turn.h"
 #include "game/names_file.h"
 #include "game/status_line.h"
@@ -40,17 +35,15 @@
 #include "platform/cp1252.h"
 #include "platform/ini_file.h"
 #include "persistence/settings.h"
-#include "ui/map_view.h"
-#include "ui/town_mark_painter.h"
 
 #include "ui/file_dialogs.h"
+#include "ui/form_surface.h"
 #include "ui/hand_over_cover.h"
 #include "ui/help_window.h"
 #include "ui/high.h"
 #include "ui/guide_box.h"
 #include "ui/network_game.h"
 #include "ui/history_window.h"
-#include "ui/price_forecast.h"
 #include "ui/town_forecast_window.h"
 #include "ui/window_layouts.h"
 #include "ui/dialog_support.h"
@@ -67,58 +60,7 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-/// A grid's heading and rows as the panel content gives them (row 0 the heading); a content
-/// without them leaves the grid as it is.
-template <typename Rows>
-void ShowGridContent(QTableWidget* grid, const Rows& rows)
-{
-    if (rows.empty())
-        return;
-    QStringList heading;
-    for (const std::string& cell : rows[0])
-        heading << Q(cell);
-    grid->setHorizontalHeaderLabels(heading);
-    const int count = std::min(static_cast<int>(rows.size()), grid->rowCount() + 1);
-    for (int r = 1; r < count; ++r)
-        for (int col = 0; col < static_cast<int>(rows[r].size()) && col < grid->columnCount(); ++col)
-            grid->setItem(r - 1, col, new QTableWidgetItem(Q(rows[r][col])));
-}
-
 }  // namespace
-
-/// The window's drawing surface: the map, the panel texts and every panel control sit on it at
-/// client coordinates. A click that hits no control is the map's click.
-class FormSurface : public QWidget {
-public:
-    explicit FormSurface(TForm1* form) : QWidget(form), form_(form)
-    {
-        setFixedSize(kClientWidth, kClientHeight);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        form_->FormPaint(p);
-    }
-    void mousePressEvent(QMouseEvent* event) override { Click(event, false); }
-    // The second press of a double click arrives here instead of as a press.
-    void mouseDoubleClickEvent(QMouseEvent* event) override { Click(event, true); }
-
-private:
-    void Click(QMouseEvent* event, bool doubleClick)
-    {
-        const MouseButton button = event->button() == Qt::RightButton  ? MouseButton::Right
-                                   : event->button() == Qt::LeftButton ? MouseButton::Left
-                                                                       : MouseButton::Middle;
-        // The handler takes layout pixels, whatever the zoom.
-        const QPoint at = event->position().toPoint();
-        form_->FormMouseDown(button, doubleClick, Unzoomed(at.x(), form_->Zoom()), Unzoomed(at.y(), form_->Zoom()));
-    }
-
-    TForm1* form_;
-};
 
 TForm1::TForm1(const GameFolders& folders, QWidget* parent, Frontend* dialogs, std::unique_ptr<SoundDevice> soundDevice)
     : QMainWindow(parent),
@@ -133,8 +75,11 @@ TForm1::TForm1(const GameFolders& folders, QWidget* parent, Frontend* dialogs, s
     session_.StopAtTheEnd(true);
     setFont(WindowFont());
     setWindowIcon(GameIcon());
-    surface_ = new FormSurface(this);
+    surface_ = new FormSurface(
+        this, [this](QPainter& p) { FormPaint(p); },
+        [this](MouseButton button, bool doubleClick, int x, int y) { FormMouseDown(button, doubleClick, x, y); });
     setCentralWidget(surface_);
+    mapBuffer_ = std::make_unique<MapBackBuffer>(*surface_, state_, panel_);
     CreateMenus();
     CreateControls();
     ApplyStyleZoom(zoom_);  // a window starts at 100 %, whatever an earlier one showed
@@ -218,76 +163,21 @@ void TForm1::CreateMenus()
 
 void TForm1::CreateControls()
 {
-    const BuiltControls c = BuildControls(*surface_, kMainWindowLayout);
-    controls_ = c;
-    QPushButton** buttons[] = {&Button1, &Button2, &Button3, &Button4,  &Button5, &Button6,
-                               &Button7, &Button8, &Button9, &Button10, &Button11};
+    panelControls_ = std::make_unique<PanelControls>(*surface_, session_);
+    static_cast<PanelWidgets&>(*this) = *panelControls_;
+    QPushButton* const buttons[] = {Button1, Button2, Button3, Button4,  Button5, Button6,
+                                    Button7, Button8, Button9, Button10, Button11};
     void (TForm1::*handlers[])() = {&TForm1::Button1Click,  &TForm1::Button2Click, &TForm1::Button3Click,
                                     &TForm1::Button4Click,  &TForm1::Button5Click, &TForm1::Button6Click,
                                     &TForm1::Button7Click,  &TForm1::Button8Click, &TForm1::Button9Click,
                                     &TForm1::Button10Click, &TForm1::Button11Click};
-    for (size_t i = 0; i < std::size(buttons); ++i) {
-        QPushButton* b = c.Get<QPushButton>("Button" + std::to_string(i + 1));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handlers[i]);
-        *buttons[i] = b;
-    }
-    QListWidget** lists[] = {&ListBox1, &ListBox2, &ListBox3, &ListBox4, &ListBox5, &ListBox6};
-    for (size_t i = 0; i < std::size(lists); ++i)
-        *lists[i] = c.Get<QListWidget>("ListBox" + std::to_string(i + 1));
-    QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
-    for (size_t i = 0; i < std::size(edits); ++i)
-        *edits[i] = c.Get<QLineEdit>("Edit" + std::to_string(i + 1));
-    new PriceForecastLabels(session_, {Edit2, Edit3, Edit4});  // a child of Edit2
-
-    StringGrid1 = c.Get<QTableWidget>("StringGrid1");
-    StringGrid1->setRowCount(kSalesGridRows - 1);
-    StringGrid1->setColumnCount(kSalesGridColumns);
-    SetUpGrid(StringGrid1, kSalesGridColumnWidths);
-
-    StringGrid2 = c.Get<QTableWidget>("StringGrid2");
-    StringGrid2->setRowCount(kMarketShareRows - 1);
-    StringGrid2->setColumnCount(kStatisticsColumns);
-    SetUpGrid(StringGrid2, kMarketShareGridColumnWidths);
-    // The five columns fill the grid beside its scroll bar; no sideways scrolling.
-    StringGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    PageControl1 = c.Get<QTabWidget>("PageControl1");
+    for (size_t i = 0; i < std::size(buttons); ++i)
+        connect(buttons[i], &QPushButton::clicked, this, handlers[i]);
     CreateStatisticsView();
-
-    RadioButton1 = c.Get<QRadioButton>("RadioButton1");
-    RadioButton2 = c.Get<QRadioButton>("RadioButton2");
     connect(RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
-
-    StatusBar1 = c.Get<QStatusBar>("StatusBar1");
     handOverCover_ = new HandOverCover(surface_);
-
-    SetPanelTabOrder(c);
-    InstallPanelKeys(c, this);
-    // Enter is OK and Escape Cancel wherever the panel shows them; N ends the month, and only
-    // from the command buttons, so that no Enter after a command can end it.
-    auto key = [this](QKeySequence sequence, QPushButton* button) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
-        });
-        return shortcut;
-    };
-    okKeys_ = {key(Qt::Key_Return, Button9), key(Qt::Key_Enter, Button9)};
-    cancelKey_ = key(Qt::Key_Escape, Button10);
-    nextTurnKey_ = key(kNextTurnKey, Button8);
-    // Page Down and Page Up walk the towns, for a player without a mouse.
-    for (const auto& [sequence, step] :
-         {std::pair{QKeySequence(Qt::Key_PageDown), 1}, std::pair{QKeySequence(Qt::Key_PageUp), -1}}) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
-            if (!handOverCover_->isVisible())
-                session_.StepTown(step);
-        });
-    }
-
+    panelControls_->InstallKeys(*this, *handOverCover_);
     Timer1 = new QTimer(this);
     Timer1->setInterval(kAnimationTickMs);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -335,113 +225,19 @@ void TForm1::StartAnimation(int town, int nextTown, int stage)
 
 // --- painting --------------------------------------------------------------------------------
 
-uint64_t TForm1::MapLayerKey() const
-{
-    // Everything map and markers depend on; mixed into one number.
-    uint64_t key = static_cast<uint64_t>(state_.GameActive) | static_cast<uint64_t>(state_.MapNumber & 0xff) << 1 |
-                   static_cast<uint64_t>(panel_.CommandMode == PanelMode::Statistics) << 9 |
-                   static_cast<uint64_t>(state_.CurrentCompany & 0xff) << 10 |
-                   static_cast<uint64_t>(BufferRatio() * 4) << 18 |
-                   static_cast<uint64_t>(state_.SelectedTown & 0xff) << 56;
-    const int c = state_.CurrentCompany;
-    if (c >= 0 && c < kCompanies) {
-        uint64_t bits = 0;
-        for (int t = 0; t < kTowns; ++t) {
-            for (int b = 0; b < kBrands; ++b)
-                bits = bits << 1 | (state_.Capacity[c][b][t] > 0);
-            bits = bits << 1 | state_.HasDepot[c][t];
-        }
-        key ^= bits << 24;
-        // The breweries under construction and their months, folded in as one hash.
-        uint64_t building = static_cast<uint64_t>(static_cast<uint32_t>(state_.MonthCount));
-        for (const BreweryUnderConstruction& planned : BreweriesUnderConstruction(state_, c))
-            building = building * 131 + static_cast<uint64_t>(planned.Town * kBrands + planned.Brand + 1);
-        key ^= building * 0x9E3779B97F4A7C15ULL;
-    }
-    return key;
-}
-
-void TForm1::RebuildBackBuffer()
-{
-    mapLayerKey_ = MapLayerKey();
-    const qreal ratio = BufferRatio();
-    if (backBuffer_.isNull() || backBuffer_.devicePixelRatio() != ratio) {
-        // RGB32, so that the animation's raster operations apply to it. It holds the zoomed
-        // window's pixels, and its ratio lets everything be drawn in layout pixels.
-        backBuffer_ =
-            QImage(QSize(Zoomed(kClientWidth, zoom_), Zoomed(kClientHeight, zoom_)) * surface_->devicePixelRatioF(),
-                   QImage::Format_RGB32);
-        backBuffer_.setDevicePixelRatio(ratio);
-    }
-    backBuffer_.fill(palette().color(QPalette::Button));
-    // Map and markers go through the back buffer, which the map animation draws on too.
-    QPainter b(&backBuffer_);
-    PaintMap(b, pictures_, state_, panel_.CommandMode);
-    if (state_.GameActive && panel_.CommandMode != PanelMode::Statistics) {
-        DrawCompanyMarkers(b, pictures_, state_);
-        DrawBreweriesUnderConstruction(b, pictures_, state_);
-        DrawSelectedTownFrame(b, state_);
-    }
-}
-
-const AnimationPictureSet& TForm1::AnimationPictures()
-{
-    const qreal ratio = BufferRatio();
-    const int map = state_.MapNumber >= 1 && state_.MapNumber <= kMaps ? state_.MapNumber : 1;
-    if (map != animationPicturesMap_ || ratio != animationPicturesRatio_) {
-        auto image = [&](const std::string& name) {
-            return pictures_.Get(name, ratio).toImage().convertToFormat(QImage::Format_RGB32);
-        };
-        for (int sprite = kSpriteDepot; sprite <= kSpriteMoney; ++sprite) {
-            animationPictures_[sprite] = image(AnimationPictureName(sprite));
-            animationPictures_[sprite + kMaskOffset] = image(AnimationPictureName(sprite + kMaskOffset));
-        }
-        animationPictures_[kPictureMap] = image(MapPictureName(map));
-        animationPicturesMap_ = map;
-        animationPicturesRatio_ = ratio;
-    }
-    return animationPictures_;
-}
-
 void TForm1::Timer1Timer()
 {
     const AnimationTick tick = animation_.Step(state_.MapNumber);
     if (!tick.TimerOn)
         Timer1->stop();
-    if (tick.Draws.empty())
-        return;
-    if (backBuffer_.isNull() || backBuffer_.devicePixelRatio() != BufferRatio())
-        RebuildBackBuffer();
-    PaintAnimationTick(backBuffer_, tick, AnimationPictures());
-    bufferHoldsTick_ = true;
-    surface_->update();
+    if (mapBuffer_->DrawTick(tick))
+        surface_->update();
 }
 
 void TForm1::FormPaint(QPainter& p)
 {
-    // A tick's drawing is shown as it is, and so is a running animation's while the map and
-    // markers underneath stay the same; any other paint redraws them, and the following ticks
-    // keep drawing over them.
-    const bool keep = bufferHoldsTick_ || (animation_.Running() && MapLayerKey() == mapLayerKey_);
-    if (!keep || backBuffer_.isNull())
-        RebuildBackBuffer();
-    bufferHoldsTick_ = false;
-    const QColor face = palette().color(QPalette::Button);
-    p.drawImage(QRect(0, 0, Zoomed(kClientWidth, zoom_), Zoomed(kClientHeight, zoom_)), backBuffer_);
-
-    // DrawPanel: the band, then the texts of the mode, at their zoomed places in the zoomed font.
-    p.fillRect(ZoomedRect(QRect(kPanelBand.X, kPanelBand.Y, kPanelBand.Width, kPanelBand.Height), zoom_), face);
-    const QFont font = WindowFont(zoom_);
-    p.setFont(font);
-    p.setPen(palette().color(QPalette::ButtonText));
-    const QFontMetrics metrics(font);
-    const PanelContent content = session_.Content();
-    for (const PanelText& text : content.Texts) {
-        const QString t = Q(text.Text);
-        const int left = Zoomed(text.X, zoom_);
-        const int x = text.Align == TextAlign::Right ? left - metrics.horizontalAdvance(t) : left;
-        p.drawText(x, Zoomed(text.Y, zoom_) + metrics.ascent(), t);
-    }
+    mapBuffer_->Paint(p, animation_.Running());
+    panelControls_->PaintTexts(p);
 }
 
 // --- the command panel -----------------------------------------------------------------------
@@ -449,89 +245,10 @@ void TForm1::FormPaint(QPainter& p)
 void TForm1::FillPanelControls(bool keepInput)
 {
     const PanelContent content = session_.Content();
-    for (int i = 0; i <= static_cast<int>(PanelControl::PageControl1); ++i) {
-        const auto control = static_cast<PanelControl>(i);
-        Control(control)->setVisible(content.Shows(control));
-    }
-    // The language choice belongs to the start screen; every mode switch hides it.
-    RadioButton1->setVisible(panel_.CommandMode == PanelMode::None);
-    RadioButton2->setVisible(panel_.CommandMode == PanelMode::None);
-    Button9->setText(OkCaptionWithAccessKey(content.Mode, content.Button9Caption, state_.Program.Language));
-    Button10->setText(Q(content.Button10Caption.empty() ? kButtonTexts[9].Caption.In(state_.Program.Language)
-                                                        : content.Button10Caption));
+    panelControls_->Fill(content, keepInput);
     UpdateMenus();
-    for (QShortcut* ok : okKeys_)
-        ok->setEnabled(content.Shows(PanelControl::Button9));
-    // An ended game's Button10 opens a game: no Escape should do that.
-    cancelKey_->setEnabled(content.Shows(PanelControl::Button10) && panel_.CommandMode != PanelMode::GameOver);
-    nextTurnKey_->setEnabled(session_.Comforts() && panel_.CommandMode == PanelMode::Idle &&
-                             content.Shows(PanelControl::Button8));
-    auto fillList = [keepInput, &content](QListWidget* list, const std::vector<std::string>& entries,
-                                          const std::vector<int>& values) {
-        const int row = keepInput ? list->currentRow() : -1;
-        const bool selected = keepInput && !list->selectedItems().isEmpty();
-        list->clear();
-        // Each row keeps what it stands for: OK makes the command from it, not from its words.
-        for (size_t i = 0; i < entries.size(); ++i) {
-            auto* item = new QListWidgetItem(Q(entries[i]), list);
-            item->setData(Qt::UserRole, i < values.size() ? values[i] : kNoChoice);
-        }
-        if (selected && row >= 0 && row < list->count())
-            list->setCurrentRow(row);
-        // A single choice is made already, when the comforts say so; OK takes it.
-        if (content.PreselectSingleEntry && list->count() == 1 && list->selectedItems().isEmpty())
-            list->setCurrentRow(0);
-    };
-    fillList(ListBox1, content.ListBox1, content.ListBox1Values);
-    fillList(ListBox2, content.ListBox2, content.ListBox2Values);
-    fillList(ListBox3, content.ListBox3, content.ListBox3Values);
-    fillList(ListBox4, content.ListBox4, content.ListBox4Values);
-    fillList(ListBox5, content.ListBox5, content.ListBox5Values);
-    fillList(ListBox6, content.ListBox6, content.ListBox6Values);
-    if (!keepInput) {
-        const std::pair<QLineEdit*, const std::string*> edits[] = {{Edit1, &content.Edit1},
-                                                                   {Edit2, &content.Edit2},
-                                                                   {Edit3, &content.Edit3},
-                                                                   {Edit4, &content.Edit4},
-                                                                   {Edit5, &content.Edit5}};
-        for (size_t i = 0; i < std::size(edits); ++i) {
-            const auto control = static_cast<PanelControl>(static_cast<int>(PanelControl::Edit1) + static_cast<int>(i));
-            if (std::find(content.FilledEdits.begin(), content.FilledEdits.end(), control) != content.FilledEdits.end())
-                edits[i].first->setText(Q(*edits[i].second));
-        }
-    }
-    ShowGridContent(StringGrid1, content.SalesGrid);
-    ShowGridContent(StringGrid2, content.MarketShares);
     if (!content.MarketShares.empty())
         HighlightOwnRows(StringGrid2);
-    // Last, so that the first field holds its text when the focus lands in it.
-    if (panel_.CommandMode != focusedMode_) {
-        focusedMode_ = panel_.CommandMode;
-        FocusFirstControl(content);
-    }
-}
-
-void TForm1::FocusFirstControl(const PanelContent& content)
-{
-    if (content.Mode == PanelMode::None)
-        return;
-    // The command buttons wait for their keys; a command starts in its first field or list, a
-    // mode without one on OK.
-    if (content.Mode == PanelMode::Idle) {
-        surface_->setFocus();
-        return;
-    }
-    for (const std::string_view name : kPanelTabOrder) {
-        QWidget* widget = controls_.Widget(name);
-        for (const PanelControl control : content.Visible)
-            if (Control(control) == widget && widget != Button10) {
-                widget->setFocus();
-                // A filled field is typed over, as Tab into it would have it.
-                if (auto* edit = qobject_cast<QLineEdit*>(widget))
-                    edit->selectAll();
-                return;
-            }
-    }
 }
 
 void TForm1::UpdateMenus()
@@ -552,64 +269,6 @@ void TForm1::UpdateMenus()
         history->SetGameRunning(game);
         history->SetCommandsOpen(mayChange);
     }
-}
-
-QWidget* TForm1::Control(PanelControl control) const
-{
-    QWidget* const widgets[] = {Button1,  Button2,     Button3,     Button4,     Button5,  Button6,  Button7,
-                                Button8,  Button9,     Button10,    Button11,    ListBox1, ListBox2, ListBox3,
-                                ListBox4, ListBox5,    ListBox6,    Edit1,       Edit2,    Edit3,    Edit4,
-                                Edit5,    StringGrid1, StringGrid2, PageControl1};
-    static_assert(std::size(widgets) == static_cast<size_t>(PanelControl::PageControl1) + 1);
-    return widgets[static_cast<size_t>(control)];
-}
-
-std::optional<Command> TForm1::GatherCommand() const
-{
-    const std::optional<CommandKind> kind = CommandOfMode(panel_.CommandMode);
-    if (!kind)
-        return std::nullopt;
-    // What the chosen row stands for; kNoChoice while the player has chosen none.
-    auto chosen = [](const QListWidget* list) {
-        const auto items = list->selectedItems();
-        return items.isEmpty() ? kNoChoice : items.front()->data(Qt::UserRole).toInt();
-    };
-    auto typed = [](const QLineEdit* edit) { return edit->text().toStdString(); };
-    Command c;
-    c.Kind = *kind;
-    switch (*kind) {
-    case CommandKind::BuildBrewery:
-        c.Brand = chosen(ListBox1);
-        break;
-    case CommandKind::ExtendBrewery:
-        c.Brand = chosen(ListBox1);
-        c.Amount = typed(Edit1);
-        break;
-    case CommandKind::ChangePrices:
-        c.Prices = {typed(Edit2), typed(Edit3), typed(Edit4)};
-        break;
-    case CommandKind::TransportBeer:
-        c.Brand = chosen(ListBox3);
-        c.Town = chosen(ListBox4);
-        c.Amount = typed(Edit5);
-        break;
-    case CommandKind::TransferMoney:
-        c.Town = chosen(ListBox4);
-        c.Amount = typed(Edit5);
-        break;
-    case CommandKind::NewOrder:
-        c.Brand = chosen(ListBox6);
-        c.FromTown = chosen(ListBox5);
-        c.Town = chosen(ListBox4);
-        c.Amount = typed(Edit5);
-        break;
-    case CommandKind::DeleteOrder:
-        c.Order = chosen(ListBox2);
-        break;
-    default:
-        break;  // Build Depot and New Brand take nothing; the offer's answer is asked when it runs
-    }
-    return c;
 }
 
 void TForm1::Button1Click() { session_.EnterMode(PanelMode::BuildBrewery); }
@@ -638,7 +297,7 @@ void TForm1::Button9Click()
         New1Click();
         return;
     }
-    if (const std::optional<Command> command = GatherCommand())
+    if (const std::optional<Command> command = panelControls_->GatherCommand())
         session_.Execute(*command);
     else
         session_.PressOk();
@@ -772,14 +431,7 @@ void TForm1::ChooseZoom(int zoom)
 
 int TForm1::SetZoom(int zoom)
 {
-    const QSize available = AvailableScreenSize();
-    // Before the desktop has framed the window its frame is unknown: allow for a usual one.
-    QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isEmpty())
-        frame = QSize(16, 40);
-    const int menuHeight = menuBar()->sizeHint().height() * 100 / zoom_;
-    const int fitting = FittingZoom(zoom, {available.width(), available.height()},
-                                    {kClientWidth, kClientHeight + menuHeight}, {frame.width(), frame.height()});
+    const int fitting = FittingWindowZoom(*this, zoom, zoom_, AvailableScreenSize());
     const MenuEntry entries[] = {MenuEntry::Zoom100, MenuEntry::Zoom150, MenuEntry::Zoom200};
     for (size_t i = 0; i < std::size(entries); ++i)
         Menu(entries[i])->setChecked(kZoomSteps[i] == fitting);
@@ -794,21 +446,18 @@ void TForm1::ApplyZoom()
 {
     const QFont font = WindowFont(zoom_);
     setFont(font);
-    // The menus are windows of their own with the desktop's font; it grows with the zoom.
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
-        menu->setFont(MenuFont(zoom_));
-    surface_->setFixedSize(Zoomed(kClientWidth, zoom_), Zoomed(kClientHeight, zoom_));
-    controls_.ApplyZoom(zoom_);
+    ZoomMenus(*menuBar(), zoom_);
+    surface_->SetZoom(zoom_);
+    panelControls_->SetZoom(zoom_);
     for (const BuiltControls& page : pageControls_)
         page.ApplyZoom(zoom_);
-    for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4})
+    for (QTableWidget* grid : {StringGrid3, StringGrid4})
         ZoomGrid(*grid, zoom_);
     // The dialogs come at the window's zoom.
     ngDialog_->SetZoom(zoom_);
     ZoomDialog(*infoDialog_, kInfoLayout, zoom_, kInfoLayout.ClientHeight);
     ZoomDialog(*zwischenDialog_, kBestOpponentLayout, zoom_, kBestOpponentLayout.ClientHeight);
     ZoomDialog(*highDialog_, kHighscoreLayout, zoom_, kHighscoreLayout.ClientHeight);
-    findChild<PriceForecastLabels*>()->SetZoom(zoom_);
     // The program's other windows and the style's indicators grow with it.
     findChild<HistoryMenu*>()->SetZoom(zoom_);
     findChild<GuideMenu*>()->SetZoom(zoom_);
@@ -817,19 +466,10 @@ void TForm1::ApplyZoom()
         helpWindow_->SetZoom(zoom_);
     ApplyStyleZoom(zoom_);
     // The map and markers are drawn afresh at the new size; a running animation draws on.
-    backBuffer_ = QImage();
+    mapBuffer_->SetZoom(zoom_);
     layout()->activate();
     surface_->update();
 }
-
-QFont TForm1::MenuFont(int zoom)
-{
-    if (zoom == 100)
-        return QFont();  // the desktop's own, as the menus have it without a zoom
-    return ZoomedFont(QApplication::font("QMenu"), zoom);
-}
-
-qreal TForm1::BufferRatio() const { return surface_->devicePixelRatioF() * zoom_ / 100.0; }
 
 void TForm1::EditNames1Click()
 {
@@ -906,17 +546,10 @@ void TForm1::ApplyLanguage()
     const Language language = state_.Program.Language;
     frontend_->ApplyLanguage(language);
     mainMenu_->ApplyLanguage(language);
-    controls_.ApplyLanguage(language);
     findChild<HistoryMenu*>()->SetLanguage(language);
     findChild<GuideMenu*>()->SetLanguage(language);
     findChild<NetworkMenu*>()->SetLanguage(language);
-    findChild<PriceForecastLabels*>()->Update();
     findChild<TownForecastMenu*>()->SetLanguage();
-    ApplyAccessKeys(controls_, language, session_.Comforts());
     statisticsView_->ApplyLanguage(language);
-    // OK carries the open mode's own word where it has one.
-    const PanelContent content = session_.Content();
-    Button9->setText(OkCaptionWithAccessKey(content.Mode, content.Button9Caption, state_.Program.Language));
-    Button10->setText(
-        Q(content.Button10Caption.empty() ? kButtonTexts[9].Caption.In(language) : content.Button10Caption));
+    panelControls_->ApplyLanguage();
 }

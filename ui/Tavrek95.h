@@ -22,6 +22,8 @@
 #include "ui/game_files.h"
 #include "ui/layout_builder.h"
 #include "ui/main_menu.h"
+#include "ui/map_back_buffer.h"
+#include "ui/panel_controls.h"
 #include "ui/pictures.h"
 #include "ui/sound_effects.h"
 #include "ui/statistics_view.h"
@@ -48,7 +50,9 @@ class TZwischenDialog;
 class FormSurface;
 class HandOverCover;
 
-class TForm1 : public QMainWindow, public Frontend {
+/// The window's panel widgets (Button1 ... StatusBar1) are its own members by their names: the
+/// panel's controls make them, and the window copies their pointers.
+class TForm1 : public QMainWindow, public Frontend, public PanelWidgets {
     Q_OBJECT
 
 public:
@@ -74,10 +78,10 @@ public:
     QWidget* Surface() const;
     QString StatusText() const;
     /// The map and its markers as last painted, with the animation's ticks drawn over them.
-    const QImage& BackBuffer() const { return backBuffer_; }
+    const QImage& BackBuffer() const { return mapBuffer_->Image(); }
     const MapAnimation& Animation() const { return animation_; }
     /// The pictures the window draws with.
-    PictureSet& Pictures() { return pictures_; }
+    PictureSet& Pictures() { return mapBuffer_->Pictures(); }
     TZwischenDialog* BestOpponentDialog() const { return zwischenDialog_; }
     THighDialog* HighscoreDialog() const { return highDialog_; }
     /// The game's own help window, made the first time the desktop cannot show the help.
@@ -197,32 +201,7 @@ public:
     void Zoom150Click();
     void Zoom200Click();
 
-    // --- the controls, named as on the window --------------------------------------------------
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QPushButton* Button8 = nullptr;
-    QPushButton* Button9 = nullptr;
-    QPushButton* Button10 = nullptr;
-    QPushButton* Button11 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QListWidget* ListBox2 = nullptr;
-    QListWidget* ListBox3 = nullptr;
-    QListWidget* ListBox4 = nullptr;
-    QListWidget* ListBox5 = nullptr;
-    QListWidget* ListBox6 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* Edit5 = nullptr;
-    QTableWidget* StringGrid1 = nullptr;  ///< last month's sales (mode 6)
-    QTableWidget* StringGrid2 = nullptr;  ///< market shares (mode 11), filled by the statistics
-    QTabWidget* PageControl1 = nullptr;   ///< statistics view (mode 15) over the map
+    // --- the controls, named as on the window (the panel's are in PanelWidgets) --------------
     QWidget* TabSheet1 = nullptr;         ///< "Towns"
     QWidget* TabSheet2 = nullptr;         ///< "Companies"
     QLabel* Label1 = nullptr;             ///< town choice
@@ -235,12 +214,9 @@ public:
     QComboBox* ComboBox4 = nullptr;       ///< sort keys of the Companies tab
     QTableWidget* StringGrid3 = nullptr;  ///< one town's companies and brands
     QTableWidget* StringGrid4 = nullptr;  ///< one company's towns and brands
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QTimer* Timer1 = nullptr;  ///< the map animation's 100 ms tick
+    QTimer* Timer1 = nullptr;             ///< the map animation's 100 ms tick
     /// The widget of a panel control.
-    QWidget* Control(PanelControl control) const;
+    QWidget* Control(PanelControl control) const { return panelControls_->Control(control); }
     QAction* Menu(MenuEntry entry) const { return mainMenu_->Action(entry); }
 
 protected:
@@ -258,21 +234,10 @@ private:
     /// Shows the mode's controls and refills its lists and fields. With `keepInput` the typed
     /// texts and the selected rows survive (a language switch only translates them).
     void FillPanelControls(bool keepInput);
-    /// OK's command in a command mode, made of the chosen rows and the typed fields; none in
-    /// the modes whose OK only turns a page or closes a view.
-    std::optional<Command> GatherCommand() const;
     /// Enables the menu entries that need a running game, or a game still going on.
     void UpdateMenus();
-    /// Puts the keyboard into a newly opened mode: its first field or list, else OK.
-    void FocusFirstControl(const PanelContent& content);
     /// Builds the statistics view into PageControl1.
     void CreateStatisticsView();
-    /// Paints map and markers into the back buffer at the surface's pixel ratio.
-    void RebuildBackBuffer();
-    /// What the map and markers in the back buffer depend on, as one number.
-    uint64_t MapLayerKey() const;
-    /// The map animation's pictures for the current map, at the screen's pixel ratio.
-    const AnimationPictureSet& AnimationPictures();
     /// Marks the rows of the player's own company in a grid whose first column names companies.
     void HighlightOwnRows(QTableWidget* grid) { ::HighlightOwnRows(*grid, state_); }
 
@@ -287,31 +252,19 @@ private:
     StatisticsView* statisticsView_ = nullptr;  ///< a child of PageControl1
     GameFolders folders_;                       ///< where the player's files are kept and the sounds and help found
     FormSurface* surface_ = nullptr;
-    QImage backBuffer_;
-    /// Set when an animation tick drew into the back buffer since the last paint: that paint
-    /// shows the buffer as it is instead of drawing the map afresh.
-    bool bufferHoldsTick_ = false;
-    uint64_t mapLayerKey_ = 0;  ///< MapLayerKey() of the last rebuild
+    std::unique_ptr<MapBackBuffer> mapBuffer_;  ///< the map and markers, and the animation over them
     MapAnimation animation_;
-    AnimationPictureSet animationPictures_;
-    int animationPicturesMap_ = 0;      ///< the map the pictures' map is of, 0 before the first
-    qreal animationPicturesRatio_ = 0;  ///< the screen ratio they were made for
-    PictureSet pictures_;
     TNGDialog* ngDialog_ = nullptr;
     TInfoDialog* infoDialog_ = nullptr;
     TZwischenDialog* zwischenDialog_ = nullptr;
     THighDialog* highDialog_ = nullptr;
     THelpWindow* helpWindow_ = nullptr;
-    BuiltControls controls_;  ///< the panel's controls as the layout table built them
+    std::unique_ptr<PanelControls> panelControls_;
 
     /// The zoom menu's choice: keeps it in the settings file and shows the window at it.
     void ChooseZoom(int zoom);
     /// Fonts, places and sizes of everything in the window at `zoom_`.
     void ApplyZoom();
-    /// The menus' font at a zoom: the desktop's, grown with the zoom.
-    static QFont MenuFont(int zoom);
-    /// The back buffer's device pixel ratio: the screen's times the zoom.
-    qreal BufferRatio() const;
     int zoom_ = 100;                             ///< percent
     int wantedZoom_ = 100;                       ///< the settings file's zoom, taken at the first show
     bool shown_ = false;                         ///< the first show has taken the zoom
@@ -319,10 +272,6 @@ private:
     std::array<BuiltControls, 2> pageControls_;  ///< the statistics view's two pages
     /// Set while a click that chose no town redraws: the open command keeps what was typed.
     bool keepInputOnRedraw_ = false;
-    std::array<QShortcut*, 2> okKeys_{};       ///< Return and Enter press OK
-    QShortcut* cancelKey_ = nullptr;           ///< Escape presses Cancel
-    QShortcut* nextTurnKey_ = nullptr;         ///< N ends the month from the idle panel
-    PanelMode focusedMode_ = PanelMode::None;  ///< the mode the keyboard was last put into
     HandOverCover* handOverCover_ = nullptr;
     /// What the comforts change in the window itself: where the dialogs open, the title.
     void ApplyComforts();

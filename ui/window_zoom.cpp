@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QStyle>
 #include <QPainter>
@@ -214,4 +217,23 @@ QFont DesktopFont(const char* widgetClass, int zoom)
 {
     const QFont font = QApplication::font(widgetClass);
     return zoom == 100 ? font : ZoomedFont(font, zoom);
+}
+
+void ZoomMenus(QMenuBar& bar, int zoom)
+{
+    // At 100 % the menus take the desktop's own font, as they have it without a zoom.
+    const QFont font = zoom == 100 ? QFont() : ZoomedFont(QApplication::font("QMenu"), zoom);
+    for (QMenu* menu : bar.findChildren<QMenu*>())
+        menu->setFont(font);
+}
+
+int FittingWindowZoom(const QMainWindow& window, int wanted, int currentZoom, QSize available)
+{
+    // Before the desktop has framed the window its frame is unknown: allow for a usual one.
+    QSize frame = window.frameGeometry().size() - window.geometry().size();
+    if (frame.isEmpty())
+        frame = QSize(16, 40);
+    const int menuHeight = window.menuBar()->sizeHint().height() * 100 / currentZoom;
+    return FittingZoom(wanted, {available.width(), available.height()}, {kClientWidth, kClientHeight + menuHeight},
+                       {frame.width(), frame.height()});
 }

@@ -7,6 +7,8 @@
 #include <span>
 
 class QDialog;
+class QMainWindow;
+class QMenuBar;
 class QMessageBox;
 class QTableWidget;
 struct WindowLayout;
@@ -35,6 +37,13 @@ void ApplyStyleZoom(int zoom);
 /// A message box at a zoom (percent): its words, and its icon, which the desktop may have only
 /// at its own size.
 void ZoomMessageBox(QMessageBox& box, int zoom);
+/// The menus of a menu bar at a zoom: they are windows of their own with the desktop's font, and
+/// it grows with the zoom (the desktop's own at 100 %).
+void ZoomMenus(QMenuBar& bar, int zoom);
+/// The zoom a main window of the layout's client size takes for the `wanted` one on a screen of
+/// `available` room: the largest that fits with its menu bar and frame. The window is shown at
+/// `currentZoom` now.
+int FittingWindowZoom(const QMainWindow& window, int wanted, int currentZoom, QSize available);
 /// A font of the desktop's for a kind of widget ("QMessageBox", "QFileDialog"), grown by the
 /// zoom; the desktop's own at 100 %.
 QFont DesktopFont(const char* widgetClass, int zoom);
