@@ -368,15 +368,15 @@ bool GameStore::LoadOnce(const QString& id, StoredGame& g, QString& missing, QSt
     return true;
 }
 
-std::optional<QString> GameStore::GameOfInvite(const QString& inviteHash, QString& error)
+std::optional<QString> GameStore::ReadOneText(const char* sql, const QString& key, QString& error)
 {
     std::optional<QString> found;
     Read(
         [&](QString& why) {
             found.reset();
             QSqlQuery q(Db());
-            q.prepare("SELECT id FROM games WHERE invite_hash = ?");
-            q.addBindValue(inviteHash);
+            q.prepare(sql);
+            q.addBindValue(key);
             if (!Exec(q, why))
                 return false;
             if (q.next())
@@ -387,23 +387,15 @@ std::optional<QString> GameStore::GameOfInvite(const QString& inviteHash, QStrin
     return found;
 }
 
+std::optional<QString> GameStore::GameOfInvite(const QString& inviteHash, QString& error)
+{
+    return ReadOneText("SELECT id FROM games WHERE invite_hash = ?", inviteHash, error);
+}
+
 std::optional<QString> GameStore::GameOfHost(const QString& tokenHash, QString& error)
 {
-    std::optional<QString> found;
-    Read(
-        [&](QString& why) {
-            found.reset();
-            QSqlQuery q(Db());
-            q.prepare("SELECT game FROM seats WHERE token_hash = ? AND seat = 1 ORDER BY game LIMIT 1");
-            q.addBindValue(tokenHash);
-            if (!Exec(q, why))
-                return false;
-            if (q.next())
-                found = q.value(0).toString();
-            return true;
-        },
-        error);
-    return found;
+    return ReadOneText("SELECT game FROM seats WHERE token_hash = ? AND seat = 1 ORDER BY game LIMIT 1", tokenHash,
+                       error);
 }
 
 std::vector<std::pair<QString, GameStore::Progress>> GameStore::Progresses(const std::vector<QString>& ids,

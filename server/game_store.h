@@ -126,6 +126,8 @@ private:
              const std::function<bool(QString&)>& writes, QString& error);
     /// A read outside any change, made once more on a new connection when the old one was lost.
     bool Read(const std::function<bool(QString&)>& read, QString& error);
+    /// The first column of the first row a one-key query finds; none when it finds nothing.
+    std::optional<QString> ReadOneText(const char* sql, const QString& key, QString& error);
 
     /// Whether the connection to a shared database is gone (the database restarted, the line cut).
     bool Lost() const;

@@ -25,7 +25,6 @@
 #include <QTimer>
 #include <ctime>
 #include <span>
-#include <tuple>
 
 #include "commands/panel_content.h"
 #include "engine/turn.h"
@@ -186,12 +185,8 @@ void TForm1::CreateControls()
 void TForm1::CreateStatisticsView()
 {
     statisticsView_ = new StatisticsView(*PageControl1, state_);
-    const StatisticsView& v = *statisticsView_;
-    std::tie(TabSheet1, TabSheet2, Label1, Label2, Label3, Label4) =
-        std::tuple(v.TabSheet1, v.TabSheet2, v.Label1, v.Label2, v.Label3, v.Label4);
-    std::tie(ComboBox1, ComboBox2, ComboBox3, ComboBox4, StringGrid3, StringGrid4) =
-        std::tuple(v.ComboBox1, v.ComboBox2, v.ComboBox3, v.ComboBox4, v.StringGrid3, v.StringGrid4);
-    pageControls_ = v.Pages();
+    static_cast<StatisticsWidgets&>(*this) = *statisticsView_;
+    pageControls_ = statisticsView_->Pages();
 }
 
 void TForm1::ShowCurrentPicture()

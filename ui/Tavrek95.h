@@ -50,9 +50,10 @@ class TZwischenDialog;
 class FormSurface;
 class HandOverCover;
 
-/// The window's panel widgets (Button1 ... StatusBar1) are its own members by their names: the
-/// panel's controls make them, and the window copies their pointers.
-class TForm1 : public QMainWindow, public Frontend, public PanelWidgets {
+/// The window's panel and statistics widgets (Button1 ... StatusBar1, TabSheet1 ... StringGrid4)
+/// are its own members by their names: their classes make them, and the window copies the
+/// pointers.
+class TForm1 : public QMainWindow, public Frontend, public PanelWidgets, public StatisticsWidgets {
     Q_OBJECT
 
 public:
@@ -201,20 +202,8 @@ public:
     void Zoom150Click();
     void Zoom200Click();
 
-    // --- the controls, named as on the window (the panel's are in PanelWidgets) --------------
-    QWidget* TabSheet1 = nullptr;         ///< "Towns"
-    QWidget* TabSheet2 = nullptr;         ///< "Companies"
-    QLabel* Label1 = nullptr;             ///< town choice
-    QLabel* Label2 = nullptr;             ///< sort key (Towns)
-    QLabel* Label3 = nullptr;             ///< company choice
-    QLabel* Label4 = nullptr;             ///< sort key (Companies)
-    QComboBox* ComboBox1 = nullptr;       ///< towns
-    QComboBox* ComboBox2 = nullptr;       ///< sort keys of the Towns tab
-    QComboBox* ComboBox3 = nullptr;       ///< companies
-    QComboBox* ComboBox4 = nullptr;       ///< sort keys of the Companies tab
-    QTableWidget* StringGrid3 = nullptr;  ///< one town's companies and brands
-    QTableWidget* StringGrid4 = nullptr;  ///< one company's towns and brands
-    QTimer* Timer1 = nullptr;             ///< the map animation's 100 ms tick
+    // --- the window's own controls (the panel's and the statistics view's: their Widgets) -----
+    QTimer* Timer1 = nullptr;  ///< the map animation's 100 ms tick
     /// The widget of a panel control.
     QWidget* Control(PanelControl control) const { return panelControls_->Control(control); }
     QAction* Menu(MenuEntry entry) const { return mainMenu_->Action(entry); }

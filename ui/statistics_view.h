@@ -30,9 +30,25 @@ void SetUpGrid(QTableWidget* grid, std::span<const int> columnWidths);
 /// Marks the rows of the player's own company in a grid whose first column names companies.
 void HighlightOwnRows(QTableWidget& grid, const GameState& s);
 
+/// The statistics view's widgets, named as on the window (and as their object names).
+struct StatisticsWidgets {
+    QWidget* TabSheet1 = nullptr;         ///< "Towns"
+    QWidget* TabSheet2 = nullptr;         ///< "Companies"
+    QLabel* Label1 = nullptr;             ///< town choice
+    QLabel* Label2 = nullptr;             ///< sort key (Towns)
+    QLabel* Label3 = nullptr;             ///< company choice
+    QLabel* Label4 = nullptr;             ///< sort key (Companies)
+    QComboBox* ComboBox1 = nullptr;       ///< towns
+    QComboBox* ComboBox2 = nullptr;       ///< sort keys of the Towns tab
+    QComboBox* ComboBox3 = nullptr;       ///< companies
+    QComboBox* ComboBox4 = nullptr;       ///< sort keys of the Companies tab
+    QTableWidget* StringGrid3 = nullptr;  ///< one town's companies and brands
+    QTableWidget* StringGrid4 = nullptr;  ///< one company's towns and brands
+};
+
 /// The two pages of the statistics view. What the player chose last is kept while the program
 /// runs; the figures are a snapshot taken when the view opens.
-class StatisticsView : public QObject {
+class StatisticsView : public QObject, public StatisticsWidgets {
 public:
     /// Builds both pages into the view's tab widget, which must already belong to the window
     /// (the grids take its font and style).
@@ -51,20 +67,6 @@ public:
     void ApplyLanguage(Language language);
     /// The controls of each page as their tables built them (the zoom places them).
     const std::array<BuiltControls, 2>& Pages() const { return pages_; }
-
-    // The controls, named as on the window.
-    QWidget* TabSheet1 = nullptr;         ///< "Towns"
-    QWidget* TabSheet2 = nullptr;         ///< "Companies"
-    QLabel* Label1 = nullptr;             ///< town choice
-    QLabel* Label2 = nullptr;             ///< sort key (Towns)
-    QLabel* Label3 = nullptr;             ///< company choice
-    QLabel* Label4 = nullptr;             ///< sort key (Companies)
-    QComboBox* ComboBox1 = nullptr;       ///< towns
-    QComboBox* ComboBox2 = nullptr;       ///< sort keys of the Towns tab
-    QComboBox* ComboBox3 = nullptr;       ///< companies
-    QComboBox* ComboBox4 = nullptr;       ///< sort keys of the Companies tab
-    QTableWidget* StringGrid3 = nullptr;  ///< one town's companies and brands
-    QTableWidget* StringGrid4 = nullptr;  ///< one company's towns and brands
 
 private:
     void FillTownsGrid();
